@@ -1,0 +1,119 @@
+#include "cli/arguments.h"
+
+#include "platform/file_attributes.h"
+#include "platform/path.h"
+
+#include <string_view>
+
+namespace cli {
+namespace {
+
+constexpr std::int32_t kMaxDepth = 4;
+
+bool parseDepth(std::string_view text, std::int32_t& depth)
+{
+    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + kMaxDepth)
+        return false;
+    depth = text[0] - '0';
+    return true;
+}
+
+bool isFolder(const std::string& path)
+{
+    const std::uint32_t attributes = platform::getFileAttributes(path);
+    return attributes != platform::kInvalidFileAttributes &&
+           (attributes & platform::kAttributeDirectory) != 0;
+}
+
+bool nameIsUsable(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find(platform::kPathSeparator) == std::string::npos;
+}
+
+} // namespace
+
+std::string usageText()
+{
+    return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
+           "Catalogue the folder SOURCE as a tree of HTML pages in DESTINATION/NAME.\n"
+           "\n"
+           "  --depth N     give sub-folders pages of their own down to N levels (0 to 4,\n"
+           "                default 0)\n"
+           "  --no-files    list folders only\n"
+           "  --quiet       show no progress line\n"
+           "  --help        show this help and exit\n"
+           "  --version     show the version and exit\n"
+           "\n"
+           "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
+           "Exit status: 0 on success, 1 when a page cannot be written, 2 on bad arguments.\n";
+}
+
+bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
+                    Arguments& parsed, std::string& error)
+{
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            parsed.action = Arguments::Action::Help;
+            return true;
+        } else if (arg == "--version") {
+            parsed.action = Arguments::Action::Version;
+            return true;
+        } else if (arg == "--no-files") {
+            parsed.listFiles = false;
+        } else if (arg == "--quiet" || arg == "-q") {
+            parsed.quiet = true;
+        } else if (arg == "--depth" || arg.starts_with("--depth=")) {
+            std::string value;
+            if (arg == "--depth") {
+                if (i + 1 == args.size()) {
+                    error = "option --depth needs a value from 0 to 4";
+                    return false;
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(std::string_view("--depth=").size());
+            }
+            if (!parseDepth(value, parsed.depth)) {
+                error = "invalid depth '" + value + "': give a whole number from 0 to 4";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+
+    if (positional.size() != 3) {
+        error = "expected SOURCE DESTINATION NAME, got " + std::to_string(positional.size()) +
+                " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)";
+        return false;
+    }
+    parsed.source = platform::folderPickerPath(positional[0], currentFolder);
+    parsed.destination = platform::folderPickerPath(positional[1], currentFolder);
+    parsed.name = positional[2];
+
+    if (!isFolder(parsed.source)) {
+        error = "source '" + positional[0] + "' is not an existing folder";
+        return false;
+    }
+    if (!isFolder(parsed.destination)) {
+        error = "destination '" + positional[1] + "' is not an existing folder";
+        return false;
+    }
+    if (!nameIsUsable(parsed.name)) {
+        error = "invalid listing name '" + parsed.name +
+                "': it must not be empty, \".\" or \"..\", nor hold a \"/\"";
+        return false;
+    }
+    return true;
+}
+
+} // namespace cli

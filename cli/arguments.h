@@ -1,0 +1,30 @@
+#pragma once
+// The command line of ordivex-cli:
+//   ordivex-cli [--no-files] [--depth N] [--quiet] SOURCE DESTINATION NAME
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Arguments {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    bool listFiles = true;
+    bool quiet = false;
+    std::int32_t depth = 0;
+    std::string source;
+    std::string destination;
+    std::string name;
+};
+
+// Parses and checks the arguments (argv without the program name). On bad input
+// returns false and sets `error` to a one-line message. Paths come back as the
+// folder picker gives them: absolute, no trailing "/" except for "/" itself.
+bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
+                    Arguments& parsed, std::string& error);
+
+std::string usageText();
+
+} // namespace cli

@@ -1,0 +1,90 @@
+#include "cli/progress_line.h"
+
+#include <sys/ioctl.h>
+
+namespace cli {
+namespace {
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+// Checking the clock on every entry would cost more than listing it.
+constexpr std::uint64_t kEntriesBetweenClockChecks = 512;
+} // namespace
+
+ProgressLine::ProgressLine(std::FILE* terminal, int columns) : terminal_(terminal), columns_(columns)
+{
+}
+
+ProgressLine::~ProgressLine()
+{
+    clear();
+}
+
+std::string ProgressLine::format(std::uint64_t foldersDone, std::uint64_t entries,
+                                 const std::string& folder, int columns)
+{
+    std::string line = std::to_string(foldersDone) + " folders, " + std::to_string(entries) +
+                       " entries: ";
+    const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+    if (line.size() >= width)
+        return line.substr(0, width);
+    const std::size_t room = width - line.size();
+    // Keep the end of a long path: the folder's own name is what tells.
+    if (folder.size() <= room)
+        line += folder;
+    else if (room > 3)
+        line += "..." + folder.substr(folder.size() - (room - 3));
+    return line;
+}
+
+void ProgressLine::folderEntered(const std::string& path)
+{
+    folder_ = path;
+    drawIfDue(false);
+}
+
+void ProgressLine::entryListed()
+{
+    ++entries_;
+    if (entries_ % kEntriesBetweenClockChecks == 0)
+        drawIfDue(false);
+}
+
+void ProgressLine::folderWritten()
+{
+    ++foldersDone_;
+    drawIfDue(false);
+}
+
+void ProgressLine::drawIfDue(bool force)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && drawn_ && now - lastDraw_ < kRedrawInterval)
+        return;
+    lastDraw_ = now;
+    drawn_ = true;
+    // Control bytes in a folder name must not steer the terminal.
+    std::string shown = format(foldersDone_, entries_, folder_, columns_);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    std::fprintf(terminal_, "\r\033[K%s", shown.c_str());
+    std::fflush(terminal_);
+}
+
+void ProgressLine::clear()
+{
+    if (!drawn_)
+        return;
+    std::fputs("\r\033[K", terminal_);
+    std::fflush(terminal_);
+    drawn_ = false;
+}
+
+int terminalColumns(int fd)
+{
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+} // namespace cli

@@ -1,0 +1,45 @@
+#pragma once
+// The live progress line on a terminal: folders done, entries listed and the
+// folder being read, redrawn at most ten times a second and cleared at the end.
+
+#include "engine/generate_observer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+class ProgressLine : public GenerateObserver {
+public:
+    explicit ProgressLine(std::FILE* terminal, int columns);
+    ~ProgressLine() override;
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void folderEntered(const std::string& path) override;
+    void entryListed() override;
+    void folderWritten() override;
+    void clear();
+
+    // The line as drawn, cut to fit `columns` (exposed for tests).
+    static std::string format(std::uint64_t foldersDone, std::uint64_t entries,
+                              const std::string& folder, int columns);
+
+private:
+    void drawIfDue(bool force);
+
+    std::FILE* terminal_;
+    int columns_;
+    std::uint64_t foldersDone_ = 0;
+    std::uint64_t entries_ = 0;
+    std::string folder_;
+    std::chrono::steady_clock::time_point lastDraw_{};
+    bool drawn_ = false;
+};
+
+// The terminal's width, or 80 when it cannot be told.
+int terminalColumns(int fd);
+
+} // namespace cli

@@ -1,0 +1,71 @@
+#include "cli/run.h"
+
+#include "cli/arguments.h"
+#include "cli/progress_line.h"
+#include "cli/version.h"
+
+#include "engine/Dirlist.h"
+#include "platform/exception.h"
+#include "platform/path.h"
+#include "resources/icons.h"
+#include "resources/stylesheet.h"
+
+#include <memory>
+
+namespace cli {
+namespace {
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFailed = 1;
+} // namespace
+
+int run(const std::vector<std::string>& args, const std::string& currentFolder, std::FILE* out,
+        std::FILE* err, bool progressToTerminal)
+{
+    Arguments parsed;
+    std::string error;
+    if (!parseArguments(args, currentFolder, parsed, error)) {
+        std::fprintf(err, "ordivex-cli: %s\n", error.c_str());
+        return kExitBadArguments;
+    }
+    switch (parsed.action) {
+    case Arguments::Action::Help:
+        std::fputs(usageText().c_str(), out);
+        return 0;
+    case Arguments::Action::Version:
+        std::fputs("ordivex-cli " ORDIVEX_VERSION "\n", out);
+        return 0;
+    case Arguments::Action::Run:
+        break;
+    }
+
+    const platform::Picture dirIcon(resources::folderIconBmp());
+    const platform::Picture fileIcon(resources::fileIconBmp());
+    const platform::StringList css(resources::styleSheetLines());
+
+    std::unique_ptr<ProgressLine> progress;
+    if (progressToTerminal && !parsed.quiet)
+        progress = std::make_unique<ProgressLine>(err, terminalColumns(fileno(err)));
+
+    DirList list(parsed.source);
+    list.listName = parsed.name;
+    list.outDir = parsed.destination;
+    try {
+        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, progress.get());
+    } catch (const platform::Exception& failure) {
+        progress.reset();
+        std::fprintf(err, "ordivex-cli: %s\n", failure.message().c_str());
+        return kExitFailed;
+    } catch (const std::exception& failure) {
+        progress.reset();
+        std::fprintf(err, "ordivex-cli: %s\n", failure.what());
+        return kExitFailed;
+    }
+    progress.reset();
+
+    const std::string topPage =
+        platform::joinPath(platform::joinPath(parsed.destination, parsed.name), "Lista.html");
+    std::fprintf(out, "%s\n", topPage.c_str());
+    return 0;
+}
+
+} // namespace cli

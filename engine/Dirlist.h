@@ -1,0 +1,53 @@
+#pragma once
+// One folder of the tree being listed: where it is, where its page goes, how
+// deep it lies, and its entries as two parallel tables (name, kind mark), plus
+// the generator that writes its page folder and those of its sub-folders.
+
+#include "platform/find_file.h"
+#include "platform/picture.h"
+#include "platform/string_list.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GenerateObserver;
+
+class DirList {
+public:
+    static constexpr std::string_view kFolderMark = "A";
+    static constexpr std::string_view kFileMark = "B";
+
+    explicit DirList(std::string path);
+    DirList(std::string path, std::int32_t level);
+
+    void add(std::string name, std::string_view kind);
+    void sort();
+    // Whether entry i orders before entry j: kind mark then name, compared as
+    // unsigned bytes, a key that is a prefix of the other first.
+    bool precedes(std::int32_t i, std::int32_t j) const;
+    // Whether path + "/" + name is a folder; a failed query counts as one.
+    bool isDirectory(const std::string& name) const;
+    std::string nameAt(std::int32_t i) const;
+    const std::string& kindAt(std::int32_t i) const { return kinds[static_cast<std::size_t>(i)]; }
+
+    // Writes the page folder outDir/listName and, while level < maxLevel, those
+    // of the sub-folders. Raises platform::EFCreateError when a file cannot be
+    // created; what was written before stays.
+    void generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
+                  const platform::Picture& fileIcon, const platform::StringList& css,
+                  GenerateObserver* observer = nullptr);
+
+    std::vector<std::string> names;
+    std::vector<std::string> kinds;
+    std::int32_t level = 0;
+    std::int32_t count = 0;
+    std::string path;
+    std::string listName;
+    std::string outDir;
+
+private:
+    bool isFolderEntry(const std::string& name, platform::EntryKind known) const;
+    platform::StringList buildPage(std::int32_t maxLevel) const;
+};

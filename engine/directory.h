@@ -1,0 +1,31 @@
+#pragma once
+// Walks the entries of one folder. Construction opens the walk and stands on its
+// first entry ("."), which callers never read: they call next() before each read
+// of `current`, so ".." is the first name they see.
+
+#include "platform/find_file.h"
+
+#include <string>
+
+namespace oslink {
+
+class directory {
+public:
+    explicit directory(const std::string& path);
+    ~directory();
+    directory(const directory&) = delete;
+    directory& operator=(const directory&) = delete;
+
+    bool next();
+    // What the folder read told of the current entry's kind (Unknown: ask).
+    platform::EntryKind currentKind() const { return found_.kind; }
+
+    std::string current;
+
+private:
+    platform::FindHandle handle = platform::kInvalidFindHandle;
+    bool advanced = false;
+    platform::FindData found_;
+};
+
+} // namespace oslink

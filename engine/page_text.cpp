@@ -1,0 +1,150 @@
+#include "engine/page_text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace page_text {
+namespace {
+
+// The reference for one of the five HTML specials, or empty.
+std::string_view htmlSpecial(unsigned char byte)
+{
+    switch (byte) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return {};
+    }
+}
+
+void appendDecimal(std::string& out, std::uint32_t value)
+{
+    std::array<char, 10> digits{};
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0)
+        out.push_back(digits[--n]);
+}
+
+void appendCharacterReference(std::string& out, std::uint32_t codePoint)
+{
+    out.append("&#");
+    appendDecimal(out, codePoint);
+    out.push_back(';');
+}
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0u) == 0x80u;
+}
+
+// Decodes one well-formed UTF-8 character of two to four bytes at the start of
+// `bytes`: no overlong form, no surrogate, nothing above U+10FFFF. Returns its
+// length, or 0 when the bytes there are not one.
+std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
+{
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length;
+    std::uint32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+        codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+        codePoint = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+        codePoint = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[k]);
+        if (!isContinuation(next))
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+
+bool changesUrlMeaning(unsigned char byte)
+{
+    return byte < 0x20 || byte >= 0x7F || byte == '#' || byte == '%' || byte == '?' ||
+           byte == '\\';
+}
+
+} // namespace
+
+void appendText(std::string& out, std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of plain ASCII are copied whole: the common case for file names.
+        std::size_t plain = i;
+        while (plain < bytes.size()) {
+            const auto byte = static_cast<unsigned char>(bytes[plain]);
+            if (byte >= 0x80 || !htmlSpecial(byte).empty())
+                break;
+            ++plain;
+        }
+        out.append(bytes.substr(i, plain - i));
+        i = plain;
+        if (i == bytes.size())
+            break;
+
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            out.append(htmlSpecial(byte));
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        const std::size_t length = decodeUtf8(bytes.substr(i), codePoint);
+        if (length == 0) {
+            appendCharacterReference(out, kReplacementCharacter);
+            ++i;
+        } else {
+            appendCharacterReference(out, codePoint);
+            i += length;
+        }
+    }
+}
+
+void appendLinkPart(std::string& out, std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (changesUrlMeaning(byte)) {
+            out.push_back('%');
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0x0Fu]);
+        } else if (std::string_view special = htmlSpecial(byte); !special.empty()) {
+            out.append(special);
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+} // namespace page_text

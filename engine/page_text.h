@@ -1,0 +1,21 @@
+#pragma once
+// How names and paths are written into a page.
+//
+// Page text: the five HTML specials become character references; a well-formed
+// UTF-8 character of two or more bytes becomes a decimal character reference, so
+// a page without a character-set declaration reads right in any browser; any
+// other byte from 0x80 up becomes &#65533;. ASCII is written byte for byte.
+//
+// Links: every byte that would change what the URL means (controls, DEL, "#",
+// "%", "?", "\" and all bytes from 0x80 up) becomes %XX; the HTML specials
+// become character references, so the quoted attribute stays whole.
+
+#include <string>
+#include <string_view>
+
+namespace page_text {
+
+void appendText(std::string& out, std::string_view bytes);
+void appendLinkPart(std::string& out, std::string_view bytes);
+
+} // namespace page_text

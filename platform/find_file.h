@@ -1,0 +1,31 @@
+#pragma once
+// Find-first / find-next over a folder. The pattern is a folder path followed by
+// "/*". Every folder yields "." first and ".." second, then its other entries in
+// the order the file system returns them, so a caller that skips the first entry
+// sees ".." first and never ".".
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// What the folder read already tells about an entry, so the caller can skip an
+// attribute query; Unknown (links, file systems without entry types) means ask.
+enum class EntryKind : std::uint8_t { Unknown, Folder, Other };
+
+struct FindData {
+    std::string fileName;
+    EntryKind kind = EntryKind::Unknown;
+};
+
+using FindHandle = std::uintptr_t;
+inline constexpr FindHandle kInvalidFindHandle = ~FindHandle{0};
+
+// Opens the search and fills `data` with the first entry, or returns
+// kInvalidFindHandle when the folder cannot be read.
+FindHandle findFirstFile(const std::string& pattern, FindData& data);
+// Advances; false when there is no further entry or the handle is invalid.
+bool findNextFile(FindHandle handle, FindData& data);
+void findClose(FindHandle handle);
+
+} // namespace platform

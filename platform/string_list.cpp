@@ -1,0 +1,42 @@
+#include "platform/string_list.h"
+
+#include "platform/create_file.h"
+
+namespace platform {
+
+namespace {
+constexpr std::string_view kLineEnd = "\r\n";
+}
+
+StringList::StringList(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        add(line);
+}
+
+void StringList::add(std::string_view line)
+{
+    text_.append(line);
+    text_.append(kLineEnd);
+    ++count_;
+}
+
+std::vector<std::string> StringList::lines() const
+{
+    std::vector<std::string> result;
+    result.reserve(count_);
+    std::string_view rest = text_;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(kLineEnd);
+        result.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end + kLineEnd.size());
+    }
+    return result;
+}
+
+void StringList::saveToFile(const std::string& path) const
+{
+    saveBytesToFile(path, text_);
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "resources/stylesheet.h"
+
+namespace resources {
+
+const std::vector<std::string>& styleSheetLines()
+{
+    static const std::vector<std::string> lines = {
+        "body{",
+        "\tfont-family:verdana;",
+        "\tfont-size:11px;",
+        "}",
+        ".ico{",
+        "\tvertical-align: bottom;",
+        "}",
+        "#info{",
+        "    color: #B0B0B0;",
+        "    font-size:10px;",
+        "}",
+        "a{",
+        "   text-decoration:none;",
+        "   color: black;",
+        "}",
+        "",
+        "a:hover{",
+        "   font-weight: bold;",
+        "}",
+    };
+    return lines;
+}
+
+} // namespace resources
