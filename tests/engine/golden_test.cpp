@@ -1,0 +1,135 @@
+// A small source tree catalogued at depths 0, 1 and 2, with and without files,
+// compared byte for byte with the trees kept in tests/fixtures/golden/expected.
+// Set ORDIVEX_UPDATE_GOLDEN=1 to write the expected trees afresh (then review
+// the diff by eye before committing it).
+
+#include "engine/Dirlist.h"
+#include "resources/icons.h"
+#include "resources/stylesheet.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using test_support::TempTree;
+
+namespace {
+
+const std::string kGolden = std::string(ORDIVEX_FIXTURES) + "/golden";
+const std::string kRes = std::string(ORDIVEX_FIXTURES) + "/res";
+
+void buildSource(const std::string& root)
+{
+    std::ifstream manifest(kGolden + "/source.txt");
+    ASSERT_TRUE(manifest) << "missing source.txt";
+    std::string line;
+    while (std::getline(manifest, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string relative = line.substr(2);
+        if (line[0] == 'd')
+            test_support::makeFolders(root + "/" + relative);
+        else
+            test_support::writeFile(root + "/" + relative, relative + "\n");
+    }
+}
+
+// Every path below root, folders with a trailing "/", one a line, sorted.
+std::string treeListing(const std::string& root)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        paths.push_back(fs::relative(entry.path(), root).string() + (entry.is_directory() ? "/" : ""));
+    std::sort(paths.begin(), paths.end());
+    std::string listing;
+    for (const std::string& path : paths)
+        listing += path + "\n";
+    return listing;
+}
+
+// Runs in a scratch folder with the source at "source" and the pages going to
+// "out", both relative, so the headings do not depend on where the test runs.
+class ScratchFolder {
+public:
+    ScratchFolder() : previous_(fs::current_path()) { fs::current_path(tree_.path()); }
+    ~ScratchFolder() { fs::current_path(previous_); }
+
+private:
+    TempTree tree_;
+    fs::path previous_;
+};
+
+struct GoldenCase {
+    const char* name;
+    bool listFiles;
+    std::int32_t maxLevel;
+};
+
+class Golden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
+{
+    ScratchFolder scratch;
+    buildSource("source");
+    test_support::makeFolders("out");
+    const auto sourceBefore = test_support::snapshot("source");
+
+    DirList list("source");
+    list.listName = "Catalogo";
+    list.outDir = "out";
+    list.generate(GetParam().listFiles, GetParam().maxLevel,
+                  platform::Picture(resources::folderIconBmp()),
+                  platform::Picture(resources::fileIconBmp()),
+                  platform::StringList(resources::styleSheetLines()));
+
+    EXPECT_EQ(test_support::snapshot("source"), sourceBefore) << "the source tree was written to";
+
+    const std::string expected = kGolden + "/expected/" + GetParam().name;
+    const std::string listing = treeListing("out/Catalogo");
+    if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
+        fs::remove_all(expected);
+        test_support::makeFolders(expected);
+        test_support::writeFile(expected + "/tree.txt", listing);
+    }
+    EXPECT_EQ(listing, test_support::readFile(expected + "/tree.txt"));
+
+    for (const auto& entry : fs::recursive_directory_iterator("out/Catalogo")) {
+        if (entry.is_directory())
+            continue;
+        const std::string relative = fs::relative(entry.path(), "out/Catalogo").string();
+        const std::string actual = test_support::readFile(entry.path().string());
+        const std::string file = entry.path().filename().string();
+        if (file == "Lista.html") {
+            const std::string kept = expected + "/pages/" + relative;
+            if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
+                test_support::makeFolders(fs::path(kept).parent_path().string());
+                test_support::writeFile(kept, actual);
+            }
+            EXPECT_EQ(actual, test_support::readFile(kept)) << relative;
+        } else {
+            EXPECT_EQ(actual, test_support::readFile(kRes + "/" + file)) << relative;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, Golden,
+                         testing::Values(GoldenCase{"depth0-files", true, 0},
+                                         GoldenCase{"depth0-folders", false, 0},
+                                         GoldenCase{"depth1-files", true, 1},
+                                         GoldenCase{"depth1-folders", false, 1},
+                                         GoldenCase{"depth2-files", true, 2},
+                                         GoldenCase{"depth2-folders", false, 2}),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+} // namespace
