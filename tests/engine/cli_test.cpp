@@ -1,0 +1,171 @@
+// ordivex-cli: its arguments, its messages, its exit status and what it writes.
+
+#include "cli/progress_line.h"
+#include "cli/run.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+using test_support::TempTree;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string contentsOf(std::FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file))
+        text.append(buffer, n);
+    return text;
+}
+
+Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
+               bool terminal = false)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+    const int status = cli::run(args, currentFolder, out.get(), err.get(), terminal);
+    return {status, contentsOf(out.get()), contentsOf(err.get())};
+}
+
+class Cli : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::makeFolders(tree / "src/Fotos");
+        test_support::writeFile(tree / "src/nota.txt", "x");
+        test_support::makeFolders(tree / "dest");
+    }
+    TempTree tree;
+};
+
+TEST_F(Cli, SuccessPrintsTheTopPageAloneAndWritesTheTree)
+{
+    const Outcome outcome = runCli({"--depth", "1", "src", "dest/", "Backup"}, tree.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, tree / "dest/Backup/Lista.html\n");
+    EXPECT_EQ(outcome.err, "");
+    const std::string top = test_support::readFile(tree / "dest/Backup/Lista.html");
+    EXPECT_NE(top.find("<h2>Listando " + tree / "src</h2>"), std::string::npos);
+    EXPECT_NE(top.find("> nota.txt<br>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(tree / "dest/Backup/sub/Fotos/Lista.html"));
+}
+
+TEST_F(Cli, OptionsSetFilesAndDepth)
+{
+    const Outcome outcome = runCli({"src", "dest", "B", "--no-files", "--depth=0"}, tree.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
+    EXPECT_EQ(top.find("nota.txt"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tree / "dest/B/sub"));
+}
+
+struct BadArguments {
+    const char* what;
+    std::vector<std::string> args;
+    const char* message; // a part of the one-line message
+};
+
+class CliBadArguments : public Cli, public testing::WithParamInterface<BadArguments> {};
+
+TEST_P(CliBadArguments, ExitTwoWithOneLineAndNothingWritten)
+{
+    const Outcome outcome = runCli(GetParam().args, tree.path());
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_TRUE(fs::is_empty(tree / "dest"));
+}
+
+const BadArguments kBadArguments[] = {
+    {"no arguments", {}, "expected SOURCE DESTINATION NAME"},
+    {"too few", {"src", "dest"}, "expected SOURCE DESTINATION NAME"},
+    {"too many", {"src", "dest", "a", "b"}, "expected SOURCE DESTINATION NAME"},
+    {"unknown option", {"--fast", "src", "dest", "a"}, "unknown option '--fast'"},
+    {"depth above four", {"--depth", "5", "src", "dest", "a"}, "invalid depth '5'"},
+    {"negative depth", {"--depth", "-1", "src", "dest", "a"}, "invalid depth '-1'"},
+    {"depth not a number", {"--depth=two", "src", "dest", "a"}, "invalid depth 'two'"},
+    {"depth with a fraction", {"--depth", "1.5", "src", "dest", "a"}, "invalid depth '1.5'"},
+    {"depth without value", {"src", "dest", "a", "--depth"}, "--depth needs a value"},
+    {"missing source", {"nowhere", "dest", "a"}, "source 'nowhere' is not an existing folder"},
+    {"source is a file", {"src/nota.txt", "dest", "a"}, "is not an existing folder"},
+    {"missing destination", {"src", "nowhere", "a"}, "destination 'nowhere' is not an existing folder"},
+    {"empty name", {"src", "dest", ""}, "invalid listing name ''"},
+    {"dot name", {"src", "dest", "."}, "invalid listing name '.'"},
+    {"dot-dot name", {"src", "dest", ".."}, "invalid listing name '..'"},
+    {"name with a slash", {"src", "dest", "a/b"}, "invalid listing name 'a/b'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliBadArguments, testing::ValuesIn(kBadArguments));
+
+TEST_F(Cli, GenerateFailureExitsOneAndKeepsWhatWasWritten)
+{
+    test_support::makeFolders(tree / "dest/B/sub");
+    test_support::writeFile(tree / "dest/B/sub/Fotos", "in the way");
+    const Outcome outcome = runCli({"--depth", "1", "src", "dest", "B"}, tree.path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + tree / "dest/B/sub/Fotos/res/estilo.css\n");
+    EXPECT_TRUE(fs::exists(tree / "dest/B/res/estilo.css"));
+    EXPECT_FALSE(fs::exists(tree / "dest/B/Lista.html"));
+}
+
+TEST_F(Cli, HelpAndVersionGoToStdout)
+{
+    const Outcome help = runCli({"--help"}, tree.path());
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--depth", "--no-files", "--quiet", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const Outcome version = runCli({"--version"}, tree.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("ordivex-cli ", 0), 0u);
+}
+
+TEST_F(Cli, ProgressLineOnATerminalIsClearedAtTheEnd)
+{
+    const Outcome shown = runCli({"src", "dest", "B"}, tree.path(), true);
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_NE(shown.err.find("entries"), std::string::npos);
+    EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K");
+    const Outcome quiet = runCli({"--quiet", "src", "dest", "C"}, tree.path(), true);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST(ProgressLine, KeepsTheEndOfALongFolderWithinTheWidth)
+{
+    const std::string line = cli::ProgressLine::format(3, 120, "/backup/2024/fotos/ferias", 30);
+    EXPECT_EQ(line, "3 folders, 120 entries: ...as");
+    EXPECT_EQ(cli::ProgressLine::format(0, 0, "/a", 80), "0 folders, 0 entries: /a");
+}
+
+TEST(CliBinary, StdoutHoldsOnlyThePathAndNoProgressOffATerminal)
+{
+    TempTree tree;
+    test_support::makeFolders(tree / "src");
+    test_support::makeFolders(tree / "dest");
+    const std::string command = std::string(ORDIVEX_CLI) + " '" + tree / "src" + "' '" + tree / "dest" +
+                                "' Top 2>'" + tree / "err.txt" + "' >'" + tree / "out.txt" + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test_support::readFile(tree / "out.txt"), tree / "dest/Top/Lista.html\n");
+    EXPECT_EQ(test_support::readFile(tree / "err.txt"), "");
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The walk: what is written where, links to folders, and the failure paths.
+
+#include "engine/Dirlist.h"
+#include "platform/exception.h"
+#include "resources/icons.h"
+#include "resources/stylesheet.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using test_support::TempTree;
+
+namespace {
+
+struct Resources {
+    platform::Picture dirIcon{resources::folderIconBmp()};
+    platform::Picture fileIcon{resources::fileIconBmp()};
+    platform::StringList css{resources::styleSheetLines()};
+};
+
+// Source and destination side by side in one scratch tree.
+class Walk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::makeFolders(source());
+        test_support::makeFolders(destination());
+    }
+    std::string source() const { return tree / "source"; }
+    std::string destination() const { return tree / "out"; }
+    std::string page(const std::string& relative = "") const
+    {
+        return destination() + "/Lista" + (relative.empty() ? "" : "/" + relative) + "/Lista.html";
+    }
+
+    void generate(std::int32_t maxLevel, bool listFiles = true)
+    {
+        DirList list(source());
+        list.listName = "Lista";
+        list.outDir = destination();
+        list.generate(listFiles, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
+    }
+
+    TempTree tree;
+    Resources resources;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(Walk, HeadingShowsThePathAsBuiltAndChildrenJoinWithOneSeparator)
+{
+    test_support::makeFolders(source() + "/Fotos");
+    generate(1);
+    EXPECT_TRUE(contains(test_support::readFile(page()), "<h2>Listando " + source() + "</h2>\r\n"));
+    EXPECT_TRUE(contains(test_support::readFile(page("sub/Fotos")),
+                         "<h2>Listando " + source() + "/Fotos</h2>\r\n"));
+}
+
+TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
+{
+    generate(2);
+    const std::string expected =
+        "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
+        "<h2>Listando " + source() + "</h2>\r\n"
+        "        <a href='#'>\r\n"
+        "         <img border=0 class=ico src='res\\ImgDir.bmp'> ..<br>\r\n"
+        "        </a>\r\n"
+        "<br><hr size=1>\r\n"
+        "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
+    EXPECT_EQ(test_support::readFile(page()), expected);
+    EXPECT_TRUE(fs::is_directory(destination() + "/Lista/sub"));
+}
+
+TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
+{
+    test_support::makeFolders(source() + "/old");
+    generate(1);
+    fs::remove(source() + "/old");
+    test_support::writeFile(source() + "/new.txt", "x");
+    generate(1);
+    EXPECT_TRUE(fs::exists(page("sub/old")));
+    const std::string top = test_support::readFile(page());
+    EXPECT_TRUE(contains(top, "> new.txt<br>"));
+    EXPECT_FALSE(contains(top, "> old<br>"));
+}
+
+TEST_F(Walk, LinkToAFolderIsDescendedAndALoopStopsAtTheDepth)
+{
+    test_support::makeFolders(source() + "/real");
+    test_support::writeFile(source() + "/real/inside.txt", "x");
+    ASSERT_EQ(::symlink("real", (source() + "/alias").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (source() + "/loop").c_str()), 0);
+    generate(3);
+
+    EXPECT_TRUE(contains(test_support::readFile(page("sub/alias")), "> inside.txt<br>"));
+    EXPECT_TRUE(fs::exists(page("sub/loop/sub/loop/sub/loop")));
+    EXPECT_FALSE(fs::exists(destination() + "/Lista/sub/loop/sub/loop/sub/loop/sub"));
+}
+
+TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
+{
+    ASSERT_EQ(::symlink("nowhere", (source() + "/broken").c_str()), 0);
+    generate(1);
+    EXPECT_TRUE(contains(test_support::readFile(page()),
+                         "        <a href='sub/broken/Lista.html'>\r\n"
+                         "         <img border=0 class=ico src='res\\ImgDir.bmp'> broken<br>\r\n"));
+    const std::string empty = "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
+                              "<h2>Listando " + source() + "/broken</h2>\r\n"
+                              "<br><hr size=1>\r\n"
+                              "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
+    EXPECT_EQ(test_support::readFile(page("sub/broken")), empty);
+}
+
+TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
+{
+    constexpr int kFiles = 1500;
+    for (int i = 0; i < kFiles; ++i)
+        test_support::writeFile(source() + "/f" + std::to_string(10000 + i), "");
+    generate(0);
+    const std::string top = test_support::readFile(page());
+    std::size_t listed = 0;
+    for (std::size_t at = top.find("ImgArq.bmp'> f"); at != std::string::npos;
+         at = top.find("ImgArq.bmp'> f", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, static_cast<std::size_t>(kFiles));
+    EXPECT_LT(top.find("> f10000<br>"), top.find("> f11499<br>"));
+}
+
+TEST_F(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)
+{
+    test_support::writeFile(destination() + "/Lista", "in the way");
+    try {
+        generate(0);
+        FAIL() << "no error raised";
+    } catch (const platform::EFCreateError& error) {
+        EXPECT_EQ(error.message(), "Cannot create file " + destination() + "/Lista/res/estilo.css");
+    }
+    EXPECT_EQ(test_support::readFile(destination() + "/Lista"), "in the way");
+}
+
+TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
+{
+    test_support::makeFolders(source() + "/A/B");
+    test_support::makeFolders(source() + "/A/C");
+    test_support::makeFolders(destination() + "/Lista/sub/A/sub");
+    test_support::writeFile(destination() + "/Lista/sub/A/sub/B", "in the way");
+    const auto sourceBefore = test_support::snapshot(source());
+
+    try {
+        generate(2);
+        FAIL() << "no error raised";
+    } catch (const platform::EFCreateError& error) {
+        EXPECT_EQ(error.message(),
+                  "Cannot create file " + destination() + "/Lista/sub/A/sub/B/res/estilo.css");
+    }
+    // Resources written before the failure stay; the pages of the folder being
+    // walked (A) and of its ancestors (the top) are not written.
+    EXPECT_EQ(test_support::readFile(destination() + "/Lista/res/estilo.css").size(), 229u);
+    EXPECT_EQ(test_support::readFile(destination() + "/Lista/sub/A/res/ImgArq.bmp").size(), 822u);
+    EXPECT_FALSE(fs::exists(page()));
+    EXPECT_FALSE(fs::exists(page("sub/A")));
+    EXPECT_EQ(test_support::snapshot(source()), sourceBefore);
+}
+
+} // namespace
