@@ -2,6 +2,7 @@
 
 #include "cli/progress_line.h"
 #include "cli/run.h"
+#include "case_name.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ const BadArguments kBadArguments[] = {
     {"name with a slash", {"src", "dest", "a/b"}, "invalid listing name 'a/b'"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliBadArguments, testing::ValuesIn(kBadArguments));
+INSTANTIATE_TEST_SUITE_P(Cases, CliBadArguments, testing::ValuesIn(kBadArguments),
+                         test_support::ByDescription());
 
 TEST_F(Cli, GenerateFailureExitsOneAndKeepsWhatWasWritten)
 {

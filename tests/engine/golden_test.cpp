@@ -4,6 +4,7 @@
 // the diff by eye before committing it).
 
 #include "engine/Dirlist.h"
+#include "case_name.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 #include "temp_tree.h"
@@ -127,9 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, Golden,
                                          GoldenCase{"depth2-files", true, 2},
                                          GoldenCase{"depth2-folders", false, 2}),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
-                             std::string name = info.param.name;
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
+                             return test_support::caseName(info.param.name);
                          });
 
 } // namespace

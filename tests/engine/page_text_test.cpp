@@ -1,6 +1,7 @@
 // How names are written into a page's text and into its links.
 
 #include "engine/page_text.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,6 @@ const EscapeCase kEscapeCases[] = {
     {"empty", "", "", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Escapes, testing::ValuesIn(kEscapeCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Escapes, testing::ValuesIn(kEscapeCases), test_support::ByDescription());
 
 } // namespace

@@ -2,6 +2,7 @@
 // as unsigned bytes, a name that is a prefix of another first.
 
 #include "engine/Dirlist.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,7 @@ const OrderCase kOrderCases[] = {
     {"reverse order", {{"c", "B"}, {"b", "B"}, {"a", "A"}}, {{"a", "A"}, {"b", "B"}, {"c", "B"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageOrder, testing::ValuesIn(kOrderCases),
-                         [](const testing::TestParamInfo<OrderCase>& info) {
-                             std::string name = info.param.what;
-                             std::replace_if(name.begin(), name.end(),
-                                             [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PageOrder, testing::ValuesIn(kOrderCases), test_support::ByDescription());
 
 TEST(Precedes, IsStrictAndComparesMarkThenName)
 {
