@@ -1,0 +1,384 @@
+#!/usr/bin/python3
+"""Opens page trees written by ordivex-cli in headless Chromium and checks them
+the way a reader meets them: every link reaches its page, ".." climbs back, the
+style sheet and both icons load, every name reads as it is on disk, and no name
+turns into markup or script.
+
+    /usr/bin/python3 test_pages.py --cli PATH/TO/ordivex-cli [unittest options]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+from pathlib import Path
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
+from headless_chromium import Browser  # noqa: E402
+
+DEPTH = 2
+
+# The source tree: a dict is a folder, None a file. The names are the awkward
+# ones of real backups (HTML specials, URL specials, spaces, a backslash,
+# UTF-8, bytes that are not UTF-8) and names that try to be markup or script.
+# Every alert() call is numbered so a hit shows which name caused it.
+SOURCE_TREE = {
+    'Tom & Jerry <"1"> \'n\'': {
+        'C#': {
+            '100%': {'deep.txt': None},  # below the depth: listed, no page
+            'notes & more.txt': None,
+        },
+        'ask?.txt': None,
+    },
+    'C#': {'what?': {}, 'read me.txt': None},
+    '100%': {'50% off.txt': None},
+    '%41': {'%2F.txt': None},  # a link decoded twice would lead to "A"
+    'what?': {'#1': {}},
+    'x?y=1&z=2#top': {},
+    'with space': {'also spaced': {'file one.txt': None}},
+    'back\\slash': {'a\\b.txt': None},
+    'Férias': {'日本': {'😀 smile': {'photo.jpg': None}}, 'praia.jpg': None},
+    '日本': {'東京.txt': None},
+    '😀': {},
+    # Legacy Latin-1 bytes beside UTF-8: on a page holding raw bytes of both,
+    # a browser guesses a legacy code page and garbles every name on it.
+    b'caf\xe9': {b'na\xefve.txt': None, 'Férias 2005.txt': None},
+    '<img src=x onerror=alert(1)>': {'<img src=x onerror=alert(2)>.txt': None},
+    '<script>alert(3)': {'<script>alert(4)': {}, '<script>alert(5).txt': None},
+    "' onmouseover='alert(6)": {"' onmouseover='alert(7)": {}},
+    '" onmouseover="alert(8)': {},
+    'empty': {},
+    'a&b.txt': None,
+    '#hash.txt': None,
+    '50%25.txt': None,
+    'Férias.txt': None,
+    '日本.txt': None,
+    '😀.txt': None,
+    '<img src=x onerror=alert(9)>': None,
+    '<script>alert(10)': None,
+    "' onmouseover='alert(11)": None,
+    'plain.txt': None,
+}
+
+# Where the tree lies and what the listing is called hold specials too: the
+# pages' own links are relative and must not depend on either.
+SOURCE_FOLDER = 'Backup & Férias #1'
+LISTING_NAME = 'Catálogo 100% #2'
+
+# The elements a page is made of, each with the attributes it may carry; the
+# browser adds html, head and body around them.
+PAGE_ELEMENTS = {
+    'HTML': set(), 'HEAD': set(), 'BODY': set(),
+    'LINK': {'rel', 'href', 'type'},
+    'H2': set(),
+    'A': {'href'},
+    'IMG': {'border', 'class', 'src'},
+    'BR': set(),
+    'HR': {'size'},
+    'DIV': {'id'},
+}
+
+
+def build_tree(folder, tree):
+    for name, content in tree.items():
+        path = os.path.join(folder, os.fsencode(name))
+        if content is None:
+            Path(os.fsdecode(path)).write_bytes(b'some bytes\n')
+        else:
+            os.mkdir(path)
+            build_tree(path, content)
+
+
+def file_names(tree):
+    for name, content in tree.items():
+        if content is None:
+            yield shown(os.fsencode(name))
+        else:
+            yield from file_names(content)
+
+
+def shown(name):
+    """A name as a reader should see it: UTF-8 read as such, any other byte
+    from 0x80 up as the replacement character."""
+    return name.decode('utf-8', errors='replace')
+
+
+def expected_pages(source, page_folder, list_files):
+    """Every page the listing must hold, keyed by its file's path (bytes):
+    its heading, its parent page, a label for messages and its entries in
+    page order, each a (kind mark, name, page its link must reach or None)."""
+    pages = {}
+
+    def walk(folder, out, level, parent_page, label):
+        page = os.path.join(out, b'Lista.html')
+        entries = []
+        for name in [b'..'] + os.listdir(folder):
+            is_folder = os.path.isdir(os.path.join(folder, name))
+            if not is_folder and not list_files:
+                continue
+            target = None
+            if name == b'..':
+                target = parent_page if level > 0 else page
+            elif is_folder and level < DEPTH:
+                target = os.path.join(out, b'sub', name, b'Lista.html')
+            entries.append((b'A' if is_folder else b'B', name, target))
+        entries.sort(key=lambda e: e[0] + e[1])
+        pages[page] = {
+            'heading': 'Listando ' + shown(folder),
+            'parent': parent_page,
+            'label': label,
+            'entries': entries,
+        }
+        if level < DEPTH:
+            for kind, name, target in entries:
+                if kind == b'A' and name != b'..':
+                    walk(os.path.join(folder, name), os.path.join(out, b'sub', name), level + 1, page,
+                         shown(name) if level == 0 else label + '/' + shown(name))
+
+    walk(source, page_folder, 0, None, '(top)')
+    return pages
+
+
+def url_path(url):
+    """The file a file:// URL names, as bytes, without its fragment."""
+    parts = urllib.parse.urlsplit(url)
+    return urllib.parse.unquote_to_bytes(parts.path)
+
+
+CLI = None
+WORK = None
+BROWSER = None
+
+
+def setUpModule():
+    global WORK, BROWSER
+    WORK = tempfile.TemporaryDirectory(prefix='ordivex-browser-')
+    source = os.path.join(os.fsencode(WORK.name), os.fsencode(SOURCE_FOLDER))
+    os.mkdir(source)
+    build_tree(source, SOURCE_TREE)
+    BROWSER = Browser()
+
+
+def tearDownModule():
+    if BROWSER:
+        BROWSER.close()
+    if WORK:
+        WORK.cleanup()
+
+
+class GeneratedTree:
+    """The checks on one generated tree; the subclasses choose the options."""
+
+    LIST_FILES = True
+
+    @classmethod
+    def setUpClass(cls):
+        work = os.fsencode(WORK.name)
+        source = os.path.join(work, os.fsencode(SOURCE_FOLDER))
+        destination = os.path.join(work, b'out-files' if cls.LIST_FILES else b'out-folders')
+        os.mkdir(destination)
+        arguments = [CLI, '--quiet', '--depth', str(DEPTH)]
+        if not cls.LIST_FILES:
+            arguments.append('--no-files')
+        arguments += [source, destination, os.fsencode(LISTING_NAME)]
+        run = subprocess.run(arguments, capture_output=True, timeout=60)
+        if run.returncode != 0:
+            raise AssertionError('ordivex-cli failed (%d): %s'
+                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        page_folder = os.path.join(destination, os.fsencode(LISTING_NAME))
+        cls.top = os.path.join(page_folder, b'Lista.html')
+        cls.expected = expected_pages(source, page_folder, cls.LIST_FILES)
+        cls.urls = {}
+        cls.seen = cls.crawl()
+
+    @classmethod
+    def crawl(cls):
+        """Follows every link from the top page, breadth first. Returns what
+        each page showed, keyed by its file's path."""
+        seen = {}
+        queue = [(cls.top, Path(os.fsdecode(cls.top)).as_uri())]
+        while queue:
+            page, url = queue.pop(0)
+            if page in seen:
+                continue
+            cls.urls[page] = url
+            seen[page] = BROWSER.open(url)
+            for entry in seen[page]['entries']:
+                if entry['href'] is not None:
+                    queue.append((url_path(entry['href']), entry['href']))
+        return seen
+
+    def for_each_page(self, check):
+        """Runs check(page, view, expected) on every listing page reached, each
+        in its own subTest named by its folder. Pages that should not exist
+        are left to the test of the crawl."""
+        for page, view in self.seen.items():
+            if page in self.expected:
+                with self.subTest(page=self.expected[page]['label']):
+                    check(page, view, self.expected[page])
+
+    def test_every_page_of_the_tree_is_reached_and_loads(self):
+        self.assertEqual(sorted(map(os.fsdecode, self.seen)),
+                         sorted(map(os.fsdecode, self.expected)))
+
+        def check(page, view, expected):
+            self.assertTrue(view['url'].startswith('file://'), view['url'])
+            self.assertEqual(url_path(view['url']), page)
+            self.assertIsNotNone(view['heading'], 'no heading: not a listing page')
+        self.for_each_page(check)
+
+    def test_heading_shows_the_path_as_on_disk(self):
+        self.for_each_page(lambda page, view, expected:
+                           self.assertEqual(view['heading'], expected['heading']))
+
+    def test_names_read_as_on_disk(self):
+        def check(page, view, expected):
+            names = [' ' + shown(name) for _, name, _ in expected['entries']]
+            self.assertEqual([entry['text'] for entry in view['entries']], names)
+            for entry, (_, name, target) in zip(view['entries'], expected['entries']):
+                if target is not None:
+                    self.assertEqual(entry['shown'].strip(), shown(name))
+        self.for_each_page(check)
+
+    def test_folder_links_reach_their_pages_and_files_are_not_links(self):
+        def check(page, view, expected):
+            self.assertEqual(len(view['entries']), len(expected['entries']))
+            for entry, (_, name, target) in zip(view['entries'], expected['entries']):
+                if target is None:
+                    self.assertIsNone(entry['href'], shown(name))
+                else:
+                    self.assertIsNotNone(entry['href'], shown(name))
+                    self.assertEqual(url_path(entry['href']), target, shown(name))
+                    self.assertTrue(os.path.isfile(target), shown(name))
+        self.for_each_page(check)
+
+    def test_top_parent_link_points_at_the_page_itself(self):
+        view = self.seen[self.top]
+        parents = [e for e in view['entries'] if e['text'] == ' ..']
+        self.assertEqual(len(parents), 1)
+        self.assertEqual(parents[0]['hrefAttribute'], '#')
+        self.assertEqual(parents[0]['href'], self.urls[self.top] + '#')
+
+    def test_parent_link_climbs_back_to_the_parent_page(self):
+        driver = BROWSER.driver
+
+        def check(page, view, expected):
+            if expected['parent'] is None:
+                return
+            driver.get(self.urls[page])
+            icons = driver.find_elements(By.CSS_SELECTOR, 'a > img.ico')
+            text_after = 'return arguments[0].nextSibling.nodeValue'
+            climb = [img for img in icons if driver.execute_script(text_after, img) == ' ..']
+            self.assertEqual(len(climb), 1)
+            heading = driver.find_element(By.TAG_NAME, 'h2')
+            climb[0].click()
+            wait = WebDriverWait(driver, 10, poll_frequency=0.02)
+            wait.until(expected_conditions.staleness_of(heading))
+            wait.until(lambda d: d.execute_script('return document.readyState') == 'complete')
+            self.assertEqual(url_path(driver.current_url), expected['parent'])
+            self.assertEqual(driver.find_element(By.TAG_NAME, 'h2').text,
+                             self.expected[expected['parent']]['heading'])
+        self.for_each_page(check)
+
+    def test_style_sheet_applies(self):
+        self.for_each_page(lambda page, view, expected:
+                           self.assertEqual(view['fontSize'], '11px'))
+
+    def test_icons_load_from_the_page_folder(self):
+        icons_seen = set()
+
+        def check(page, view, expected):
+            res = os.path.join(os.path.dirname(page), b'res')
+            for entry, (kind, name, _) in zip(view['entries'], expected['entries']):
+                icon = b'ImgDir.bmp' if kind == b'A' else b'ImgArq.bmp'
+                icons_seen.add(icon)
+                self.assertEqual(url_path(entry['src']), os.path.join(res, icon), shown(name))
+                self.assertTrue(entry['complete'], shown(name))
+                self.assertEqual((entry['width'], entry['height']), (16, 16), shown(name))
+        self.for_each_page(check)
+        both = {b'ImgDir.bmp', b'ImgArq.bmp'}
+        self.assertEqual(icons_seen, both if self.LIST_FILES else {b'ImgDir.bmp'})
+
+    def test_no_name_becomes_markup(self):
+        def check(page, view, expected):
+            tags = [element['tag'] for element in view['elements']]
+            self.assertNotIn('SCRIPT', tags)
+            for element in view['elements']:
+                self.assertIn(element['tag'], PAGE_ELEMENTS)
+                self.assertLessEqual(set(element['attributes']), PAGE_ELEMENTS[element['tag']],
+                                     element['tag'])
+            entries = expected['entries']
+            self.assertEqual(tags.count('IMG'), len(entries))
+            self.assertEqual(tags.count('A'), sum(1 for e in entries if e[2] is not None))
+            for tag in ['LINK', 'H2', 'HR', 'DIV']:
+                self.assertEqual(tags.count(tag), 1, tag)
+        self.for_each_page(check)
+
+    def test_no_script_runs_on_load_or_hover(self):
+        driver = BROWSER.driver
+
+        def check(page, view, expected):
+            self.assertEqual(view['marker'], 'untouched')
+            self.assertEqual(view['calls'], [])
+            driver.get(self.urls[page])
+            hover = ActionChains(driver, duration=0)
+            for target in driver.find_elements(By.CSS_SELECTOR, 'a > img'):
+                hover.move_to_element(target)
+            hover.perform()
+            self.assertEqual(driver.execute_script('return window.__ordivexMarker'), 'untouched')
+            self.assertEqual(driver.execute_script('return window.__ordivexCalls'), [])
+        self.for_each_page(check)
+
+
+class TreeWithFiles(GeneratedTree, unittest.TestCase):
+    LIST_FILES = True
+
+
+class TreeWithoutFiles(GeneratedTree, unittest.TestCase):
+    LIST_FILES = False
+
+    def test_files_are_absent(self):
+        files = set(file_names(SOURCE_TREE))
+
+        def check(page, view, expected):
+            for entry in view['entries']:
+                self.assertFalse(entry['src'].endswith('/ImgArq.bmp'), entry['text'])
+                self.assertNotIn(entry['text'][1:], files)
+        self.for_each_page(check)
+
+
+class ScriptHook(unittest.TestCase):
+    """The checks above are only as good as the hook they read: a page that
+    does let a name through as markup must leave a trace."""
+
+    def test_hook_records_a_name_that_became_script(self):
+        driver = BROWSER.driver
+        page = Path(WORK.name) / 'unsafe.html'
+        page.write_text("<h2>Listando x</h2><img src=x onerror=alert(1)>"
+                        "<a href='' onmouseover='alert(2)'>a</a>")
+        driver.get(page.as_uri())
+        WebDriverWait(driver, 10).until(
+            lambda d: d.execute_script('return window.__ordivexCalls.length') >= 1)
+        ActionChains(driver, duration=0).move_to_element(driver.find_element(By.TAG_NAME, 'a')).perform()
+        self.assertEqual(driver.execute_script('return window.__ordivexCalls'), ['alert(1)', 'alert(2)'])
+
+
+def main():
+    global CLI
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--cli', required=True, help='the ordivex-cli to test')
+    options, rest = parser.parse_known_args()
+    CLI = os.path.abspath(options.cli)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == '__main__':
+    main()
