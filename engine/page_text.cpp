@@ -87,6 +87,17 @@ std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
+// The bytes that end a run of page text copied unchanged: the five specials and
+// every byte from 0x80 up. A table, because names are scanned byte by byte.
+constexpr std::array<bool, 256> kEndsPlainRun = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t byte = 0x80; byte < table.size(); ++byte)
+        table[byte] = true;
+    for (unsigned char special : {'&', '<', '>', '"', '\''})
+        table[special] = true;
+    return table;
+}();
+
 bool changesUrlMeaning(unsigned char byte)
 {
     return byte < 0x20 || byte >= 0x7F || byte == '#' || byte == '%' || byte == '?' ||
@@ -101,12 +112,8 @@ void appendText(std::string& out, std::string_view bytes)
     while (i < bytes.size()) {
         // Runs of plain ASCII are copied whole: the common case for file names.
         std::size_t plain = i;
-        while (plain < bytes.size()) {
-            const auto byte = static_cast<unsigned char>(bytes[plain]);
-            if (byte >= 0x80 || !htmlSpecial(byte).empty())
-                break;
+        while (plain < bytes.size() && !kEndsPlainRun[static_cast<unsigned char>(bytes[plain])])
             ++plain;
-        }
         out.append(bytes.substr(i, plain - i));
         i = plain;
         if (i == bytes.size())

@@ -53,7 +53,7 @@ FindHandle findFirstFile(const std::string& pattern, FindData& data)
     if (folder == nullptr)
         return kInvalidFindHandle;
     auto* search = new Search{folder, 1};
-    data.fileName = ".";
+    data.fileName.assign(1, '.'); // not = ".": GCC 12 at -O3 warns falsely (-Wrestrict)
     data.kind = EntryKind::Folder;
     return reinterpret_cast<FindHandle>(search);
 }
@@ -65,7 +65,7 @@ bool findNextFile(FindHandle handle, FindData& data)
     Search* search = toSearch(handle);
     if (search->served == 1) {
         search->served = 2;
-        data.fileName = "..";
+        data.fileName.assign(2, '.');
         data.kind = EntryKind::Folder;
         return true;
     }

@@ -65,7 +65,7 @@ std::map<std::string, std::string> snapshot(const std::string& root)
             entries[relative] = "l:" + fs::read_symlink(it->path()).string();
             it.disable_recursion_pending();
         } else if (it->is_directory()) {
-            entries[relative] = "d";
+            entries[relative].assign(1, 'd'); // not = "d": GCC 12 -O3 warns falsely (-Wrestrict)
         } else {
             entries[relative] = "f:" + readFile(it->path().string());
         }
