@@ -1,0 +1,96 @@
+#include "platform/qt/application.h"
+
+#include "platform/qt/artwork_pixmap.h"
+#include "platform/qt/fonts.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QWidget>
+
+namespace platform::qt {
+namespace {
+
+Application* current = nullptr;
+QString currentTitle;
+
+const QString kEmblem = QStringLiteral(":/artwork/emblem.svg");
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : ownedQt_(std::make_unique<QApplication>(argc, argv))
+{
+    current = this;
+}
+
+Application::Application()
+{
+    current = this;
+}
+
+Application::~Application()
+{
+    // Last created first; each global reference is cleared with its form.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        delete it->form;
+        it->clearReference();
+    }
+    forms_.clear();
+    if (current == this)
+        current = nullptr;
+    ownedQt_.reset();
+}
+
+Application* Application::instance()
+{
+    return current;
+}
+
+QString Application::title()
+{
+    return currentTitle;
+}
+
+void Application::initialize()
+{
+    installFontSubstitutes();
+    QGuiApplication::setDesktopFileName(QStringLiteral("ordivex"));
+    // Windows are hidden and shown as the pages change; the program ends only
+    // when asked to, or when the main form is closed.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const QIcon emblem = artworkIcon(kEmblem, {16, 22, 24, 32, 48, 64, 128});
+    if (!emblem.isNull())
+        QApplication::setWindowIcon(emblem);
+}
+
+void Application::setTitle(const QString& title)
+{
+    currentTitle = title;
+}
+
+void Application::adopt(QWidget* form, std::function<void()> clearReference)
+{
+    forms_.push_back({form, std::move(clearReference)});
+}
+
+QWidget* Application::mainForm() const
+{
+    return forms_.empty() ? nullptr : forms_.front().form;
+}
+
+int Application::run()
+{
+    if (terminateRequested_)
+        return 0;
+    if (QWidget* main = mainForm())
+        main->show();
+    QApplication::exec();
+    return 0;
+}
+
+void Application::terminate()
+{
+    terminateRequested_ = true;
+    QCoreApplication::quit();
+}
+
+} // namespace platform::qt

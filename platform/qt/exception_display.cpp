@@ -1,0 +1,80 @@
+#include "platform/qt/exception_display.h"
+
+#include "platform/exception.h"
+#include "platform/qt/application.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace platform::qt {
+namespace {
+
+ExceptionDisplay::Recorder& recorder()
+{
+    static ExceptionDisplay::Recorder instance;
+    return instance;
+}
+
+} // namespace
+
+std::string exceptionDisplayText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text.push_back('.');
+    return text;
+}
+
+void ExceptionDisplay::showCurrent() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const platform::EAbort&) {
+            return;
+        } catch (const platform::Exception& error) {
+            show(error.message());
+        } catch (const std::exception& error) {
+            show(error.what());
+        } catch (...) {
+            show(std::string_view());
+        }
+    } catch (...) {
+        // Nothing more can be shown when showing itself fails (out of memory);
+        // the message loop goes on regardless.
+    }
+}
+
+void ExceptionDisplay::show(std::string_view message)
+{
+    const std::string text = exceptionDisplayText(message);
+    const QString shown = QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (recorder()) {
+        recorder()(shown);
+        return;
+    }
+    makeBox(shown)->exec();
+}
+
+std::unique_ptr<QMessageBox> ExceptionDisplay::makeBox(const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(Application::title());
+    box->setIcon(QMessageBox::Critical);
+    // A path may hold "<" or "&": it is shown as written, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+void ExceptionDisplay::setRecorder(Recorder replacement)
+{
+    recorder() = std::move(replacement);
+}
+
+} // namespace platform::qt

@@ -1,0 +1,27 @@
+#pragma once
+// The folder-browse call: Qt's directory chooser, folders only, nothing chosen
+// in advance. Tests queue the answers the next calls give instead of a dialog.
+
+#include <QString>
+
+class QWidget;
+
+namespace platform::qt {
+
+class FolderPicker {
+public:
+    // True only when the user confirms; `path` then holds the folder's absolute
+    // path, without a trailing "/" except for "/" itself. On cancel `path` is
+    // left as it was.
+    static bool selectDirectory(const QString& caption, QString& path, QWidget* owner = nullptr);
+
+    // Test seam: the next call confirms `folder` (made absolute like a real
+    // answer) or is cancelled, without showing anything.
+    static void queueAnswer(const QString& folder);
+    static void queueCancel();
+    static int queuedAnswers();
+    // The caption of the last call, answered from the queue or not.
+    static QString lastCaption();
+};
+
+} // namespace platform::qt

@@ -1,0 +1,37 @@
+#pragma once
+// Every event handler of the pages runs through runHandler: an error escaping it
+// is shown by the exception display and the message loop goes on, so no
+// exception ever unwinds through Qt's own frames.
+
+#include "platform/qt/exception_display.h"
+
+#include <QObject>
+
+#include <utility>
+
+namespace platform::qt {
+
+// Runs body; returns false when it failed and its error has been shown.
+template <class Body>
+bool runHandler(Body&& body) noexcept
+{
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (...) {
+        ExceptionDisplay::showCurrent();
+        return false;
+    }
+}
+
+// Connects a signal to a form's handler (a member taking no arguments, the
+// signal's arguments are dropped), run through runHandler.
+template <class Sender, class Signal, class Form>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Form* form,
+                                       void (Form::*handler)())
+{
+    return QObject::connect(sender, signal, form,
+                            [form, handler] { runHandler([form, handler] { (form->*handler)(); }); });
+}
+
+} // namespace platform::qt

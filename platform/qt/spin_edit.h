@@ -1,0 +1,26 @@
+#pragma once
+// The depth control: a spin box whose value only its arrows and the Up and Down
+// keys change, one step at a time; nothing can be typed or pasted into it. A
+// held arrow repeats after 400 ms, then every 100 ms.
+
+#include <QSpinBox>
+
+namespace platform::qt {
+
+class SpinEdit : public QSpinBox {
+    Q_OBJECT
+
+public:
+    static constexpr int kRepeatDelayMs = 400;
+    static constexpr int kRepeatIntervalMs = 100;
+
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    void stepBy(int steps) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+} // namespace platform::qt

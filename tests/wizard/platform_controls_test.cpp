@@ -1,0 +1,235 @@
+// The page controls and desktop calls of the class-library layer: the depth
+// spin edit, accelerator labels, flat glyph buttons, the folder picker's
+// answers and the hand-off's URLs.
+
+#include "platform/qt/folder_picker.h"
+#include "platform/qt/glyph_button.h"
+#include "platform/qt/label.h"
+#include "platform/qt/shell.h"
+#include "platform/qt/spin_edit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+
+using platform::qt::FolderPicker;
+using platform::qt::SpinEdit;
+
+class PlatformControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void spinEditStepsOnlyWithArrowKeysWithinRange()
+    {
+        QWidget window;
+        auto* spin = new SpinEdit(&window);
+        window.show();
+        spin->setFocus();
+        QCOMPARE(spin->value(), 0);
+        QCOMPARE(spin->text(), QStringLiteral("0"));
+        QTest::keyClick(spin, Qt::Key_Down);
+        QCOMPARE(spin->value(), 0);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(spin, Qt::Key_Up);
+        QCOMPARE(spin->value(), 4);
+        QTest::keyClick(spin, Qt::Key_Down);
+        QCOMPARE(spin->value(), 3);
+        // Typing, paging and the wheel change nothing.
+        QTest::keyClicks(spin, QStringLiteral("1"));
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClick(spin, Qt::Key_PageDown);
+        QTest::keyClick(spin, Qt::Key_Home);
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QCOMPARE(spin->value(), 3);
+        QCOMPARE(spin->text(), QStringLiteral("3"));
+        QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(spin, &wheel);
+        QCOMPARE(spin->value(), 3);
+    }
+
+    void spinEditRepeatsAfter400ThenEvery100Ms()
+    {
+        SpinEdit spin;
+        QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin), 400);
+        QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &spin), 100);
+
+        // Holding the up arrow: one step at once, then repeats up to the top.
+        spin.show();
+        QStyleOptionSpinBox option;
+        option.initFrom(&spin);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        option.buttonSymbols = spin.buttonSymbols();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
+        const QRect up = spin.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &spin);
+        QTest::mousePress(&spin, Qt::LeftButton, Qt::NoModifier, up.center());
+        QCOMPARE(spin.value(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(spin.value(), 4, 5000);
+        QTest::mouseRelease(&spin, Qt::LeftButton, Qt::NoModifier, up.center());
+    }
+
+    void labelShowsAcceleratorMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("Fotos") << QStringLiteral("Fotos");
+        QTest::newRow("marker") << QStringLiteral("&Continuar") << QStringLiteral("Continuar");
+        QTest::newRow("doubled") << QStringLiteral("A && B") << QStringLiteral("A & B");
+        QTest::newRow("marks a space") << QStringLiteral("A & B") << QStringLiteral("A  B");
+        QTest::newRow("trailing") << QStringLiteral("A&") << QStringLiteral("A");
+        QTest::newRow("three") << QStringLiteral("a&&&b") << QStringLiteral("a&b");
+    }
+    void labelShowsAcceleratorMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(platform::qt::Label::shownText(text), shown);
+    }
+
+    void labelCutsOffAtItsWidthAndAutoSizesToText()
+    {
+        platform::qt::Label fixed;
+        fixed.resize(436, 16);
+        fixed.setText(QString(300, QLatin1Char('W')));
+        QCOMPARE(fixed.size(), QSize(436, 16));
+
+        platform::qt::Label fitted;
+        fitted.setPixelSize(13);
+        fitted.setAutoSize(true);
+        fitted.setText(QStringLiteral("Listar arquivos"));
+        QCOMPARE(fitted.width(), fitted.fontMetrics().horizontalAdvance(QStringLiteral("Listar arquivos")));
+        QCOMPARE(fitted.font().pixelSize(), 13);
+    }
+
+    void glyphButtonTakesNoFocusAndAnswersItsAccelerator()
+    {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        auto* button = new platform::qt::GlyphButton(&window);
+        button->setText(QStringLiteral("&Visualizar"));
+        button->move(0, 30);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(clicks.size(), 1);
+        QVERIFY(edit->hasFocus());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 2);
+        button->setEnabled(false);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 2);
+    }
+
+    void folderPickerAnswersAsAbsoluteFolders_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("absolute") << QStringLiteral("/srv/backup") << QStringLiteral("/srv/backup");
+        QTest::newRow("trailing separator") << QStringLiteral("/srv/backup//") << QStringLiteral("/srv/backup");
+        QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+        QTest::newRow("relative") << QStringLiteral("fotos") << QDir::currentPath() + QStringLiteral("/fotos");
+    }
+    void folderPickerAnswersAsAbsoluteFolders()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, path);
+        FolderPicker::queueAnswer(answer);
+        QString chosen = QStringLiteral("before");
+        QVERIFY(FolderPicker::selectDirectory(QStringLiteral("Selecione um diretório"), chosen));
+        QCOMPARE(chosen, path);
+        QCOMPARE(FolderPicker::lastCaption(), QStringLiteral("Selecione um diretório"));
+    }
+
+    void folderPickerCancelLeavesThePath()
+    {
+        FolderPicker::queueCancel();
+        QString chosen = QStringLiteral("/kept");
+        QVERIFY(!FolderPicker::selectDirectory(QStringLiteral("x"), chosen));
+        QCOMPARE(chosen, QStringLiteral("/kept"));
+        QCOMPARE(FolderPicker::queuedAnswers(), 0);
+    }
+
+    void realDialogChoosesFoldersOnly_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed") << true;
+    }
+    void realDialogChoosesFoldersOnly()
+    {
+        QFETCH(bool, confirm);
+        QTemporaryDir folder;
+        QString title;
+        bool foldersOnly = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(window);
+                if (dialog == nullptr || !dialog->isVisible())
+                    continue;
+                title = dialog->windowTitle();
+                foldersOnly = dialog->fileMode() == QFileDialog::Directory &&
+                              dialog->testOption(QFileDialog::ShowDirsOnly);
+                if (confirm) {
+                    dialog->setDirectory(folder.path() + QStringLiteral("/"));
+                    static_cast<QDialog*>(dialog)->accept();
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        poll.start(10);
+        QString chosen = QStringLiteral("/kept");
+        const bool confirmed = FolderPicker::selectDirectory(QStringLiteral("Selecione um diretório"), chosen);
+        poll.stop();
+        QCOMPARE(title, QStringLiteral("Selecione um diretório"));
+        QVERIFY(foldersOnly);
+        QCOMPARE(confirmed, confirm);
+        QCOMPARE(chosen, confirm ? QDir(folder.path()).canonicalPath() : QStringLiteral("/kept"));
+    }
+
+    void shellUrlsNameLocalFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("page") << QStringLiteral("/srv/cat/Fotos/Lista.html")
+                              << QStringLiteral("file:///srv/cat/Fotos/Lista.html");
+        QTest::newRow("root destination") << QStringLiteral("//Fotos/Lista.html")
+                                          << QStringLiteral("file:///Fotos/Lista.html");
+        QTest::newRow("characters a URL reserves") << QStringLiteral("/srv/a #1?x/Lista.html")
+                                                   << QStringLiteral("file:///srv/a%20%231%3Fx/Lista.html");
+        QTest::newRow("non-ASCII") << QStringLiteral("/srv/Férias") << QStringLiteral("file:///srv/F%C3%A9rias");
+    }
+    void shellUrlsNameLocalFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, url);
+        const QUrl made = platform::qt::Shell::urlForPath(path);
+        QVERIFY(made.isLocalFile());
+        QCOMPARE(made.toString(QUrl::FullyEncoded), url);
+    }
+
+    void shellRecorderReceivesThePathUnchanged()
+    {
+        QStringList paths;
+        platform::qt::Shell::setRecorder([&](const QString& path) { paths.append(path); });
+        platform::qt::Shell::open(QStringLiteral("//Fotos"));
+        platform::qt::Shell::setRecorder({});
+        QCOMPARE(paths, QStringList({QStringLiteral("//Fotos")}));
+    }
+};
+
+QTEST_MAIN(PlatformControlsTest)
+#include "platform_controls_test.moc"

@@ -1,0 +1,103 @@
+#include "running_wizard.h"
+
+#include "wizard/wizard_setup.h"
+
+#include "platform/qt/exception_display.h"
+#include "platform/qt/shell.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+RunningWizard::RunningWizard() : application_(std::make_unique<platform::qt::Application>())
+{
+    wizard::initializeApplication(*application_);
+    application_->createForm(Form1);
+    application_->createForm(Form2);
+    application_->createForm(Form3);
+    platform::qt::ExceptionDisplay::setRecorder([this](const QString& text) { shownErrors.append(text); });
+    platform::qt::Shell::setRecorder([this](const QString& path) { shellPaths.append(path); });
+    restart();
+}
+
+RunningWizard::~RunningWizard()
+{
+    platform::qt::ExceptionDisplay::setRecorder({});
+    platform::qt::Shell::setRecorder({});
+    application_.reset();
+}
+
+void RunningWizard::restart()
+{
+    Form3->hide();
+    Form2->hide();
+    Form1->hide();
+    Form1->show();
+    QTest::qWait(0);
+    shownErrors.clear();
+    shellPaths.clear();
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture file %s", qPrintable(path));
+}
+
+} // namespace
+
+void activateWindow(QWidget* page)
+{
+    if (QApplication::activeWindow() != page) {
+        // The offscreen platform keeps a hidden and re-shown window as its
+        // focus window without telling the widgets; passing the focus through
+        // another window first makes the activation below a real change.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+    }
+    page->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), page);
+}
+
+QString makeSourceTree(const QString& root)
+{
+    const QString source = root + QStringLiteral("/Backup");
+    QDir().mkpath(source + QStringLiteral("/Fotos/2005"));
+    QDir().mkpath(source + QStringLiteral("/Docs & 'Cia'"));
+    writeFile(source + QStringLiteral("/leia-me.txt"), "x");
+    writeFile(source + QStringLiteral("/Fotos/praia.jpg"), "x");
+    writeFile(source + QStringLiteral("/Fotos/2005/natal.jpg"), "x");
+    writeFile(source + QStringLiteral("/Docs & 'Cia'/nota.txt"), "x");
+    return source;
+}
+
+QMap<QString, QByteArray> readTree(const QString& root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString relative = path.mid(root.size());
+        if (entries.fileInfo().isDir()) {
+            tree.insert(relative + QLatin1Char('/'), QByteArray());
+        } else {
+            QFile file(path);
+            tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+        }
+    }
+    return tree;
+}
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}

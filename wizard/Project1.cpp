@@ -1,0 +1,23 @@
+// The wizard's entry: starts the application, creates the three pages in order
+// (the first is the main form, the only one shown) and runs the message loop.
+
+#include "wizard/Unit1.h"
+#include "wizard/Unit2.h"
+#include "wizard/Unit3.h"
+#include "wizard/wizard_setup.h"
+
+#include "platform/qt/application.h"
+#include "platform/qt/handler.h"
+
+int main(int argc, char** argv)
+{
+    platform::qt::Application application(argc, argv);
+    platform::qt::runHandler([&] {
+        wizard::initializeApplication(application);
+        application.createForm(Form1);
+        application.createForm(Form2);
+        application.createForm(Form3);
+        application.run();
+    });
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "wizard/Unit1.h"
+
+#include "wizard/Unit2.h"
+#include "wizard/folder_caption.h"
+
+#include "platform/qt/application.h"
+#include "platform/qt/folder_picker.h"
+#include "platform/qt/handler.h"
+
+#include <QFile>
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : PageFrame(parent)
+{
+    setupUi(this);
+    setBackground(QStringLiteral(":/artwork/background_colour.svg"));
+    fixClientSize();
+
+    using platform::qt::connectHandler;
+    setShowHandler([this] { FormShow(); });
+    connectHandler(e, &QLineEdit::textChanged, this, &TForm1::eChange);
+    connectHandler(btSelecionar, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
+    connectHandler(btContinuar, &QToolButton::clicked, this, &TForm1::btContinuarClick);
+    connectHandler(btSair, &QToolButton::clicked, this, &TForm1::btSairClick);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow()
+{
+    // Emptying the edit may enable the button through eChange; disabling it
+    // afterwards wins.
+    e->setText(QString());
+    btContinuar->setEnabled(false);
+}
+
+void TForm1::BitBtn1Click()
+{
+    QString folder;
+    if (platform::qt::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+        e->setText(folder);
+}
+
+void TForm1::eChange()
+{
+    btContinuar->setEnabled(true);
+}
+
+void TForm1::btSairClick()
+{
+    platform::qt::Application::instance()->terminate();
+}
+
+void TForm1::btContinuarClick()
+{
+    list = std::make_unique<DirList>(QFile::encodeName(e->text()).toStdString());
+    Form2->show();
+    hide();
+}

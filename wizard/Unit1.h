@@ -1,0 +1,30 @@
+#pragma once
+// Page 1: introduces the program and lets the user pick the folder to list.
+// Going on creates the listing's table for that folder and shows page 2.
+
+#include "engine/Dirlist.h"
+#include "platform/qt/page_frame.h"
+
+#include "ui_Unit1.h"
+
+#include <memory>
+
+class TForm1 : public platform::qt::PageFrame, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The listing being prepared: made here, completed and run by page 2,
+    // read by page 3. Replaced each time this page goes on.
+    std::unique_ptr<DirList> list;
+
+    void FormShow();
+    void BitBtn1Click();
+    void eChange();
+    void btSairClick();
+    void btContinuarClick();
+};
+
+extern TForm1* Form1;

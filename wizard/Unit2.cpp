@@ -1,0 +1,135 @@
+#include "wizard/Unit2.h"
+
+#include "wizard/Unit1.h"
+#include "wizard/Unit3.h"
+#include "wizard/folder_caption.h"
+
+#include "platform/qt/application.h"
+#include "platform/qt/folder_picker.h"
+#include "platform/qt/handler.h"
+#include "resources/icons.h"
+#include "resources/stylesheet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+std::string fileSystemBytes(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : PageFrame(parent)
+{
+    setupUi(this);
+    setBackground(QStringLiteral(":/artwork/background_grey.svg"));
+    fixClientSize();
+
+    QStringList sheet;
+    for (const std::string& line : resources::styleSheetLines())
+        sheet.append(QString::fromStdString(line));
+    css->setPlainText(sheet.join(QLatin1Char('\n')));
+    ImgDir->setPicture(platform::Picture(resources::folderIconBmp()));
+    ImgArq->setPicture(platform::Picture(resources::fileIconBmp()));
+
+    using platform::qt::connectHandler;
+    setShowHandler([this] { FormShow(); });
+    setCloseHandler([this] { FormClose(); });
+    connectHandler(eNome, &QLineEdit::textChanged, this, &TForm2::eDirChange);
+    connectHandler(eDir, &QLineEdit::textChanged, this, &TForm2::eDirChange);
+    // Like a click, this runs whenever the box changes, by the user or by code.
+    connectHandler(cSub, &QCheckBox::toggled, this, &TForm2::cSubClick);
+    connectHandler(btSelecionar, &QToolButton::clicked, this, &TForm2::btSelecionarClick);
+    connectHandler(btContinuar, &QToolButton::clicked, this, &TForm2::btContinuarClick);
+    connectHandler(btSair, &QToolButton::clicked, this, &TForm2::btSairClick);
+}
+
+void TForm2::FormShow()
+{
+    eNome->setText(QString());
+    eDir->setText(QString());
+    cArquivos->setChecked(true);
+    cSub->setChecked(false);
+    btContinuar->setEnabled(false);
+}
+
+void TForm2::FormClose()
+{
+    platform::qt::Application::instance()->terminate();
+}
+
+void TForm2::eDirChange()
+{
+    if (!eNome->text().isEmpty() && !eDir->text().isEmpty())
+        btContinuar->setEnabled(true);
+}
+
+void TForm2::cSubClick()
+{
+    if (cSub->isChecked()) {
+        c21->setEnabled(true);
+        c22->setEnabled(true);
+        c23->setEnabled(true);
+    } else {
+        c22->setValue(0);
+        c21->setEnabled(false);
+        c22->setEnabled(false);
+        c23->setEnabled(false);
+    }
+}
+
+void TForm2::btSelecionarClick()
+{
+    QString folder;
+    if (platform::qt::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+        eDir->setText(folder);
+}
+
+platform::StringList TForm2::cssLines() const
+{
+    platform::StringList lines;
+    for (const QString& line : css->toPlainText().split(QLatin1Char('\n')))
+        lines.add(line.toStdString());
+    return lines;
+}
+
+void TForm2::btContinuarClick()
+{
+    setCursor(Qt::WaitCursor);
+    setEnabled(false);
+    QCoreApplication::processEvents();
+
+    // A run fills the table; after a failed run the next one starts afresh.
+    if (Form1->list->count != 0)
+        Form1->list = std::make_unique<DirList>(Form1->list->path);
+    DirList& list = *Form1->list;
+    list.listName = fileSystemBytes(eNome->text());
+    list.outDir = fileSystemBytes(eDir->text());
+
+    // A failure is shown while the page still waits; once the message has been
+    // read the page is usable again, so the name or the destination can be
+    // corrected and the run repeated. Page 3 follows only a complete run.
+    const bool generated = platform::qt::runHandler([&] {
+        list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
+    });
+
+    setCursor(Qt::ArrowCursor);
+    setEnabled(true);
+    QCoreApplication::processEvents();
+    if (!generated)
+        return;
+
+    Form3->show();
+    hide();
+}
+
+void TForm2::btSairClick()
+{
+    close();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Page 2: the listing's name, its destination and the two options; runs the
+// generator and shows page 3. Holds what every page folder gets a copy of:
+// the style sheet lines and the two icons.
+
+#include "platform/qt/page_frame.h"
+#include "platform/string_list.h"
+
+#include "ui_Unit2.h"
+
+class TForm2 : public platform::qt::PageFrame, public Ui::TForm2 {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    void FormShow();
+    void FormClose();
+    void eDirChange();
+    void cSubClick();
+    void btSelecionarClick();
+    void btContinuarClick();
+    void btSairClick();
+
+private:
+    platform::StringList cssLines() const;
+};
+
+extern TForm2* Form2;

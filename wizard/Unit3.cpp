@@ -1,0 +1,62 @@
+#include "wizard/Unit3.h"
+
+#include "wizard/Unit1.h"
+#include "wizard/Unit2.h"
+
+#include "platform/qt/application.h"
+#include "platform/qt/handler.h"
+#include "platform/qt/shell.h"
+
+#include <QFile>
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* parent) : PageFrame(parent)
+{
+    setupUi(this);
+    setBackground(QStringLiteral(":/artwork/background_grey.svg"));
+    fixClientSize();
+
+    using platform::qt::connectHandler;
+    setShowHandler([this] { FormShow(); });
+    setCloseHandler([this] { FormClose(); });
+    connectHandler(btVisualizar, &QToolButton::clicked, this, &TForm3::btVisualizarClick);
+    connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    connectHandler(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
+    connectHandler(btSair, &QToolButton::clicked, this, &TForm3::btSairClick);
+}
+
+void TForm3::FormShow()
+{
+    const std::string& name = Form1->list->listName;
+    eNome->setText(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))));
+    // The page folder exactly as the generator built it: a destination of "/"
+    // shows a doubled separator.
+    eLocal->setText(Form2->eDir->text() + QLatin1Char('/') + eNome->text());
+}
+
+void TForm3::FormClose()
+{
+    platform::qt::Application::instance()->terminate();
+}
+
+void TForm3::btVisualizarClick()
+{
+    platform::qt::Shell::open(eLocal->text() + QStringLiteral("/Lista.html"));
+}
+
+void TForm3::SpeedButton1Click()
+{
+    platform::qt::Shell::open(eLocal->text());
+}
+
+void TForm3::SpeedButton2Click()
+{
+    Form1->show();
+    hide();
+}
+
+void TForm3::btSairClick()
+{
+    close();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The instruction both pages give the folder picker.
+
+#include <QString>
+
+namespace wizard {
+
+inline const QString kFolderCaption = QStringLiteral("Selecione um diretório");
+
+} // namespace wizard

@@ -1,0 +1,20 @@
+#include "wizard/wizard_setup.h"
+
+#include "platform/qt/application.h"
+
+#ifdef ORDIVEX_HAS_ARTWORK
+#include "artwork.h"
+#endif
+
+namespace wizard {
+
+void initializeApplication(platform::qt::Application& application)
+{
+#ifdef ORDIVEX_HAS_ARTWORK
+    initArtwork();
+#endif
+    application.initialize();
+    application.setTitle(QStringLiteral("Ordivex (Beta)"));
+}
+
+} // namespace wizard
