@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/qt/application.h"
+#include "platform/qt/recorder_seam.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -9,15 +10,6 @@
 #include <exception>
 
 namespace platform::qt {
-namespace {
-
-ExceptionDisplay::Recorder& recorder()
-{
-    static ExceptionDisplay::Recorder instance;
-    return instance;
-}
-
-} // namespace
 
 std::string exceptionDisplayText(std::string_view message)
 {
@@ -51,10 +43,8 @@ void ExceptionDisplay::show(std::string_view message)
 {
     const std::string text = exceptionDisplayText(message);
     const QString shown = QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    if (recorder()) {
-        recorder()(shown);
+    if (RecorderSeam<ExceptionDisplay>::record(shown))
         return;
-    }
     makeBox(shown)->exec();
 }
 
@@ -72,9 +62,9 @@ std::unique_ptr<QMessageBox> ExceptionDisplay::makeBox(const QString& text)
     return box;
 }
 
-void ExceptionDisplay::setRecorder(Recorder replacement)
+void ExceptionDisplay::setRecorder(Recorder recorder)
 {
-    recorder() = std::move(replacement);
+    RecorderSeam<ExceptionDisplay>::set(std::move(recorder));
 }
 
 } // namespace platform::qt

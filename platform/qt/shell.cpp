@@ -1,24 +1,15 @@
 #include "platform/qt/shell.h"
 
+#include "platform/qt/recorder_seam.h"
+
 #include <QDesktopServices>
 
 namespace platform::qt {
-namespace {
-
-Shell::Recorder& recorder()
-{
-    static Shell::Recorder instance;
-    return instance;
-}
-
-} // namespace
 
 void Shell::open(const QString& path)
 {
-    if (recorder()) {
-        recorder()(path);
+    if (RecorderSeam<Shell>::record(path))
         return;
-    }
     QDesktopServices::openUrl(urlForPath(path));
 }
 
@@ -31,9 +22,9 @@ QUrl Shell::urlForPath(const QString& path)
     return QUrl::fromLocalFile(local);
 }
 
-void Shell::setRecorder(Recorder replacement)
+void Shell::setRecorder(Recorder recorder)
 {
-    recorder() = std::move(replacement);
+    RecorderSeam<Shell>::set(std::move(recorder));
 }
 
 } // namespace platform::qt
