@@ -4,10 +4,9 @@
 #include "wizard/folder_caption.h"
 
 #include "platform/qt/application.h"
+#include "platform/qt/file_system_text.h"
 #include "platform/qt/folder_picker.h"
 #include "platform/qt/handler.h"
-
-#include <QFile>
 
 TForm1* Form1 = nullptr;
 
@@ -54,7 +53,7 @@ void TForm1::btSairClick()
 
 void TForm1::btContinuarClick()
 {
-    list = std::make_unique<DirList>(QFile::encodeName(e->text()).toStdString());
+    list = std::make_unique<DirList>(platform::qt::fileSystemBytes(e->text()));
     Form2->show();
     hide();
 }

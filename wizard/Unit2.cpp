@@ -5,25 +5,16 @@
 #include "wizard/folder_caption.h"
 
 #include "platform/qt/application.h"
+#include "platform/qt/file_system_text.h"
 #include "platform/qt/folder_picker.h"
 #include "platform/qt/handler.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 
 TForm2* Form2 = nullptr;
-
-namespace {
-
-std::string fileSystemBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
-} // namespace
 
 TForm2::TForm2(QWidget* parent) : PageFrame(parent)
 {
@@ -109,8 +100,8 @@ void TForm2::btContinuarClick()
     if (Form1->list->count != 0)
         Form1->list = std::make_unique<DirList>(Form1->list->path);
     DirList& list = *Form1->list;
-    list.listName = fileSystemBytes(eNome->text());
-    list.outDir = fileSystemBytes(eDir->text());
+    list.listName = platform::qt::fileSystemBytes(eNome->text());
+    list.outDir = platform::qt::fileSystemBytes(eDir->text());
 
     // A failure is shown while the page still waits; once the message has been
     // read the page is usable again, so the name or the destination can be

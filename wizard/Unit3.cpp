@@ -4,10 +4,9 @@
 #include "wizard/Unit2.h"
 
 #include "platform/qt/application.h"
+#include "platform/qt/file_system_text.h"
 #include "platform/qt/handler.h"
 #include "platform/qt/shell.h"
-
-#include <QFile>
 
 TForm3* Form3 = nullptr;
 
@@ -28,8 +27,7 @@ TForm3::TForm3(QWidget* parent) : PageFrame(parent)
 
 void TForm3::FormShow()
 {
-    const std::string& name = Form1->list->listName;
-    eNome->setText(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))));
+    eNome->setText(platform::qt::displayText(Form1->list->listName));
     // The page folder exactly as the generator built it: a destination of "/"
     // shows a doubled separator.
     eLocal->setText(Form2->eDir->text() + QLatin1Char('/') + eNome->text());

@@ -2,9 +2,9 @@
 
 #include "platform/exception.h"
 #include "platform/qt/application.h"
+#include "platform/qt/file_system_text.h"
 #include "platform/qt/recorder_seam.h"
 
-#include <QFile>
 #include <QMessageBox>
 
 #include <exception>
@@ -42,7 +42,7 @@ void ExceptionDisplay::showCurrent() noexcept
 void ExceptionDisplay::show(std::string_view message)
 {
     const std::string text = exceptionDisplayText(message);
-    const QString shown = QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    const QString shown = displayText(text);
     if (RecorderSeam<ExceptionDisplay>::record(shown))
         return;
     makeBox(shown)->exec();

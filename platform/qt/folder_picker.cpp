@@ -1,9 +1,9 @@
 #include "platform/qt/folder_picker.h"
 
 #include "platform/path.h"
+#include "platform/qt/file_system_text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 
 #include <deque>
@@ -27,10 +27,8 @@ QString& caption()
 // The chosen folder as the program keeps it: absolute, no trailing separator.
 QString pickedPath(const QString& chosen)
 {
-    const std::string bytes = QFile::encodeName(chosen).toStdString();
-    const std::string current = QFile::encodeName(QDir::currentPath()).toStdString();
-    const std::string absolute = platform::folderPickerPath(bytes, current);
-    return QFile::decodeName(QByteArray(absolute.data(), static_cast<qsizetype>(absolute.size())));
+    return displayText(
+        platform::folderPickerPath(fileSystemBytes(chosen), fileSystemBytes(QDir::currentPath())));
 }
 
 std::optional<QString> askUser(const QString& title, QWidget* owner)
