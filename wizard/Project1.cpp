@@ -6,8 +6,8 @@
 #include "wizard/Unit3.h"
 #include "wizard/wizard_setup.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/handler.h"
 
 int main(int argc, char** argv)
 {

@@ -3,10 +3,10 @@
 #include "wizard/Unit2.h"
 #include "wizard/folder_caption.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/folder_picker.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/folder_picker.h"
+#include "qt/handler.h"
 
 TForm1* Form1 = nullptr;
 

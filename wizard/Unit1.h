@@ -3,7 +3,7 @@
 // Going on creates the listing's table for that folder and shows page 2.
 
 #include "engine/Dirlist.h"
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 
 #include "ui_Unit1.h"
 

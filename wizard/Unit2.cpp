@@ -4,10 +4,10 @@
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/folder_picker.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/folder_picker.h"
+#include "qt/handler.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 

@@ -3,7 +3,7 @@
 // generator and shows page 3. Holds what every page folder gets a copy of:
 // the style sheet lines and the two icons.
 
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 #include "platform/string_list.h"
 
 #include "ui_Unit2.h"

@@ -3,10 +3,10 @@
 #include "wizard/Unit1.h"
 #include "wizard/Unit2.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/handler.h"
-#include "platform/qt/shell.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/handler.h"
+#include "qt/shell.h"
 
 TForm3* Form3 = nullptr;
 

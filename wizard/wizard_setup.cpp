@@ -1,6 +1,6 @@
 #include "wizard/wizard_setup.h"
 
-#include "platform/qt/application.h"
+#include "qt/application.h"
 
 #ifdef ORDIVEX_HAS_ARTWORK
 #include "artwork.h"

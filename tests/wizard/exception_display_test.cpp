@@ -2,9 +2,9 @@
 // that an error escaping an event handler reaches it once and goes no further.
 
 #include "platform/exception.h"
-#include "platform/qt/application.h"
-#include "platform/qt/exception_display.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/exception_display.h"
+#include "qt/handler.h"
 
 #include <QMessageBox>
 #include <QPushButton>

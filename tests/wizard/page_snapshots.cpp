@@ -3,7 +3,7 @@
 
 #include "running_wizard.h"
 
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 
 #include <QImage>
 #include <QTest>

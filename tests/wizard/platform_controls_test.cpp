@@ -2,11 +2,11 @@
 // spin edit, accelerator labels, flat glyph buttons, the folder picker's
 // answers and the hand-off's URLs.
 
-#include "platform/qt/folder_picker.h"
-#include "platform/qt/glyph_button.h"
-#include "platform/qt/label.h"
-#include "platform/qt/shell.h"
-#include "platform/qt/spin_edit.h"
+#include "qt/folder_picker.h"
+#include "qt/glyph_button.h"
+#include "qt/label.h"
+#include "qt/shell.h"
+#include "qt/spin_edit.h"
 
 #include <QApplication>
 #include <QDir>

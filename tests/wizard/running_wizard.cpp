@@ -2,8 +2,8 @@
 
 #include "wizard/wizard_setup.h"
 
-#include "platform/qt/exception_display.h"
-#include "platform/qt/shell.h"
+#include "qt/exception_display.h"
+#include "qt/shell.h"
 
 #include <QApplication>
 #include <QDirIterator>

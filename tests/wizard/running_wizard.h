@@ -7,7 +7,7 @@
 #include "wizard/Unit2.h"
 #include "wizard/Unit3.h"
 
-#include "platform/qt/application.h"
+#include "qt/application.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "running_wizard.h"
 
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 
 #include <QTest>
 

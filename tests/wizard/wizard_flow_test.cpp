@@ -5,7 +5,7 @@
 
 #include "running_wizard.h"
 
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 

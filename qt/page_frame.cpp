@@ -1,8 +1,8 @@
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/artwork_pixmap.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/artwork_pixmap.h"
+#include "qt/handler.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/qt/spin_edit.h"
+#include "qt/spin_edit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

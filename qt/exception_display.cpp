@@ -1,9 +1,9 @@
-#include "platform/qt/exception_display.h"
+#include "qt/exception_display.h"
 
 #include "platform/exception.h"
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/recorder_seam.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/recorder_seam.h"
 
 #include <QMessageBox>
 

@@ -1,7 +1,7 @@
-#include "platform/qt/application.h"
+#include "qt/application.h"
 
-#include "platform/qt/artwork_pixmap.h"
-#include "platform/qt/fonts.h"
+#include "qt/artwork_pixmap.h"
+#include "qt/fonts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "platform/qt/label.h"
+#include "qt/label.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/qt/artwork_pixmap.h"
+#include "qt/artwork_pixmap.h"
 
 #include <QGuiApplication>
 #include <QPainter>

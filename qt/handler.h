@@ -3,7 +3,7 @@
 // is shown by the exception display and the message loop goes on, so no
 // exception ever unwinds through Qt's own frames.
 
-#include "platform/qt/exception_display.h"
+#include "qt/exception_display.h"
 
 #include <QObject>
 

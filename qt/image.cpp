@@ -1,6 +1,6 @@
-#include "platform/qt/image.h"
+#include "qt/image.h"
 
-#include "platform/qt/artwork_pixmap.h"
+#include "qt/artwork_pixmap.h"
 
 #include <QPainter>
 

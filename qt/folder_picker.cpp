@@ -1,7 +1,7 @@
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 
 #include "platform/path.h"
-#include "platform/qt/file_system_text.h"
+#include "qt/file_system_text.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "platform/qt/glyph_button.h"
+#include "qt/glyph_button.h"
 
-#include "platform/qt/artwork_pixmap.h"
-#include "platform/qt/label.h"
+#include "qt/artwork_pixmap.h"
+#include "qt/label.h"
 
 #include <QStyleOptionToolButton>
 #include <QStylePainter>

@@ -1,6 +1,6 @@
-#include "platform/qt/shell.h"
+#include "qt/shell.h"
 
-#include "platform/qt/recorder_seam.h"
+#include "qt/recorder_seam.h"
 
 #include <QDesktopServices>
 
