@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QWidget>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 
 Application* current = nullptr;
@@ -93,4 +93,4 @@ void Application::terminate()
     QCoreApplication::quit();
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -9,7 +9,7 @@
 
 #include <exception>
 
-namespace platform::qt {
+namespace gui {
 
 std::string exceptionDisplayText(std::string_view message)
 {
@@ -67,4 +67,4 @@ void ExceptionDisplay::setRecorder(Recorder recorder)
     RecorderSeam<ExceptionDisplay>::set(std::move(recorder));
 }
 
-} // namespace platform::qt
+} // namespace gui

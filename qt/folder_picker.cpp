@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 
 std::deque<std::optional<QString>>& queue()
@@ -84,4 +84,4 @@ QString FolderPicker::lastCaption()
     return caption();
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -6,7 +6,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 constexpr int kGlyphTextGap = 4;
 }
@@ -63,4 +63,4 @@ void GlyphButton::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -9,7 +9,7 @@
 
 #include <utility>
 
-namespace platform::qt {
+namespace gui {
 
 // Runs body; returns false when it failed and its error has been shown.
 template <class Body>
@@ -34,4 +34,4 @@ QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Form* form
                             [form, handler] { runHandler([form, handler] { (form->*handler)(); }); });
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace platform::qt {
+namespace gui {
 
 Image::Image(QWidget* parent) : QWidget(parent)
 {
@@ -46,4 +46,4 @@ void Image::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, pixmap_);
 }
 
-} // namespace platform::qt
+} // namespace gui

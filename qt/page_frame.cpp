@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-namespace platform::qt {
+namespace gui {
 
 PageFrame::PageFrame(QWidget* parent) : QWidget(parent)
 {
@@ -82,4 +82,4 @@ void PageFrame::closeEvent(QCloseEvent* event)
         application->terminate();
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -4,7 +4,7 @@
 
 #include <QDesktopServices>
 
-namespace platform::qt {
+namespace gui {
 
 void Shell::open(const QString& path)
 {
@@ -27,4 +27,4 @@ void Shell::setRecorder(Recorder recorder)
     RecorderSeam<Shell>::set(std::move(recorder));
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    platform::qt::Application application(argc, argv);
-    platform::qt::runHandler([&] {
+    gui::Application application(argc, argv);
+    gui::runHandler([&] {
         wizard::initializeApplication(application);
         application.createForm(Form1);
         application.createForm(Form2);

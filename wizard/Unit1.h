@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class TForm1 : public platform::qt::PageFrame, public Ui::TForm1 {
+class TForm1 : public gui::PageFrame, public Ui::TForm1 {
     Q_OBJECT
 
 public:

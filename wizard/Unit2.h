@@ -8,7 +8,7 @@
 
 #include "ui_Unit2.h"
 
-class TForm2 : public platform::qt::PageFrame, public Ui::TForm2 {
+class TForm2 : public gui::PageFrame, public Ui::TForm2 {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@
 
 #include "ui_Unit3.h"
 
-class TForm3 : public platform::qt::PageFrame, public Ui::TForm3 {
+class TForm3 : public gui::PageFrame, public Ui::TForm3 {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 namespace wizard {
 
-void initializeApplication(platform::qt::Application& application)
+void initializeApplication(gui::Application& application)
 {
 #ifdef ORDIVEX_HAS_ARTWORK
     initArtwork();

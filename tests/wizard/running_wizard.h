@@ -30,7 +30,7 @@ public:
     QStringList shellPaths;
 
 private:
-    std::unique_ptr<platform::qt::Application> application_;
+    std::unique_ptr<gui::Application> application_;
 };
 
 // A small backup folder: two sub-folders (one with a sub-folder of its own and
