@@ -4,103 +4,110 @@
 #include "platform/path.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <utility>
+
+// Names are copied into blocks of this size (a longer name gets a block of its
+// own), so a folder of a million names costs few allocations and no copying
+// when the table grows.
+struct DirList::NameBlocks {
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    const char* store(std::string_view name)
+    {
+        if (name.size() > left) {
+            const std::size_t size = std::max(kBlockSize, name.size());
+            blocks.push_back(std::make_unique<char[]>(size));
+            next = blocks.back().get();
+            left = size;
+        }
+        char* stored = next;
+        if (!name.empty())
+            std::memcpy(stored, name.data(), name.size());
+        next += name.size();
+        left -= name.size();
+        return stored;
+    }
+
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* next = nullptr;
+    std::size_t left = 0;
+};
 
 DirList::DirList(std::string path) : DirList(std::move(path), 0) {}
 
-DirList::DirList(std::string path, std::int32_t level) : level(level), path(std::move(path)) {}
-
-void DirList::add(std::string name, std::string_view kind)
+DirList::DirList(std::string path, std::int32_t level)
+    : level(level), path(std::move(path)), names(std::make_unique<NameBlocks>())
 {
+}
+
+DirList::DirList(DirList&&) noexcept = default;
+DirList& DirList::operator=(DirList&&) noexcept = default;
+DirList::~DirList() = default;
+
+namespace {
+
+// The first eight bytes of the key mark + name, big-endian, zero past its end.
+// Ordering by it never contradicts the key order, so only equal prefixes need
+// the full comparison, which keeps most comparisons out of the names' memory.
+std::uint64_t keyPrefix(char mark, std::string_view name)
+{
+    std::uint64_t prefix = static_cast<unsigned char>(mark);
+    const std::size_t taken = std::min<std::size_t>(name.size(), 7);
+    for (std::size_t k = 0; k < taken; ++k)
+        prefix = (prefix << 8) | static_cast<unsigned char>(name[k]);
+    return prefix << (8 * (7 - taken));
+}
+
+} // namespace
+
+void DirList::add(std::string_view name, std::string_view kind)
+{
+    if (kind.size() != 1)
+        throw std::invalid_argument("a kind mark is one byte");
+    if (!names)
+        names = std::make_unique<NameBlocks>();
     // The table grows: a folder of a hundred thousand photos loses nothing.
-    names.push_back(std::move(name));
-    kinds.emplace_back(kind);
+    entries.push_back({keyPrefix(kind[0], name), names->store(name),
+                       static_cast<std::uint32_t>(name.size()), kind[0]});
 }
 
 void DirList::clear()
 {
-    names.clear();
-    kinds.clear();
+    entries.clear();
+    entries.shrink_to_fit();
+    names = std::make_unique<NameBlocks>();
 }
 
 namespace {
 
-// Compares the keys first1+second1 and first2+second2 byte by byte as unsigned
-// values without building them (string_view compares as memcmp does); below
-// zero when the first key is smaller, zero when the keys are equal.
-int keyCompare(std::string_view first1, std::string_view second1, std::string_view first2,
-               std::string_view second2)
+// Kind mark, then name as unsigned bytes (string_view compares as memcmp
+// does), a name that is a prefix of the other first.
+template <typename Entry>
+int keyCompare(const Entry& a, const Entry& b)
 {
-    if (first1.size() == first2.size()) {
-        int head = first1.compare(first2);
-        return head != 0 ? head : second1.compare(second2);
-    }
-    // Marks of different lengths: compare across the seam. Never the case for
-    // the one-letter marks the generator uses, but add() takes any text.
-    std::string key1, key2;
-    key1.append(first1).append(second1);
-    key2.append(first2).append(second2);
-    return std::string_view(key1).compare(key2);
-}
-
-// The first eight bytes of a key, big-endian, zero past its end. Ordering by it
-// never contradicts the key order, so only equal prefixes need the full
-// comparison; sorting these keeps most comparisons out of the names' memory.
-std::uint64_t keyPrefix(std::string_view mark, std::string_view name)
-{
-    std::uint64_t prefix = 0;
-    int taken = 0;
-    for (std::string_view part : {mark, name})
-        for (std::size_t k = 0; k < part.size() && taken < 8; ++k, ++taken)
-            prefix = (prefix << 8) | static_cast<unsigned char>(part[k]);
-    return taken == 0 ? 0 : prefix << (8 * (8 - taken)); // a shift by 64 is undefined
-}
-
-struct SortKey {
-    std::uint64_t prefix;
-    std::uint32_t index;
-};
-
-std::vector<std::string> gathered(std::vector<std::string> from, const std::vector<SortKey>& order)
-{
-    std::vector<std::string> to;
-    to.reserve(order.size());
-    for (const SortKey& key : order)
-        to.push_back(std::move(from[key.index]));
-    return to;
+    if (a.kind != b.kind)
+        return static_cast<unsigned char>(a.kind) < static_cast<unsigned char>(b.kind) ? -1 : 1;
+    return std::string_view(a.name, a.length).compare(std::string_view(b.name, b.length));
 }
 
 } // namespace
 
 bool DirList::precedes(std::int32_t i, std::int32_t j) const
 {
-    const auto a = static_cast<std::size_t>(i);
-    const auto b = static_cast<std::size_t>(j);
-    return keyCompare(kinds[a], names[a], kinds[b], names[b]) < 0;
+    return keyCompare(entries[static_cast<std::size_t>(i)], entries[static_cast<std::size_t>(j)]) < 0;
 }
 
 void DirList::sort()
 {
     // Ascending key order in O(n log n). Entries with equal keys are the same
-    // mark and name, so which of them goes first cannot show; the index breaks
-    // the tie anyway, which makes the order stable.
-    const std::size_t n = names.size();
-    std::vector<SortKey> keys(n);
-    for (std::size_t k = 0; k < n; ++k)
-        keys[k] = {keyPrefix(kinds[k], names[k]), static_cast<std::uint32_t>(k)};
-    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
+    // mark and name, so which of them goes first cannot show.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        const int order = keyCompare(kinds[a.index], names[a.index], kinds[b.index], names[b.index]);
-        return order != 0 ? order < 0 : a.index < b.index;
+        return keyCompare(a, b) < 0;
     });
-
-    // Gather the entries in their new order: reads jump about but writes run
-    // straight, which beats swapping in place on a big table, and each old
-    // array is freed before the next is gathered.
-    names = gathered(std::move(names), keys);
-    kinds = gathered(std::move(kinds), keys);
 }
 
 bool DirList::isDirectory(const std::string& name) const
@@ -111,5 +118,5 @@ bool DirList::isDirectory(const std::string& name) const
 
 std::string DirList::nameAt(std::int32_t i) const
 {
-    return names[static_cast<std::size_t>(i)];
+    return std::string(nameRef(i));
 }

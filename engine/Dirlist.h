@@ -1,12 +1,17 @@
 #pragma once
 // One folder of the tree being listed: where it is, where its page goes, how
-// deep it lies, and its entries as two parallel tables (name, kind mark), plus
+// deep it lies, and its entries (name and kind mark, always together), plus
 // the generator that writes its page folder and those of its sub-folders.
+//
+// The entries are kept compactly, because a backup folder may hold a million
+// of them: the names' bytes side by side in large blocks, and per entry one
+// small record with its one-byte kind mark. Sorting moves only the records.
 
 #include "platform/picture.h"
 #include "platform/string_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +25,17 @@ public:
 
     explicit DirList(std::string path);
     DirList(std::string path, std::int32_t level);
+    DirList(DirList&&) noexcept;
+    DirList& operator=(DirList&&) noexcept;
+    ~DirList();
 
-    // The one way in: a name and its kind mark, always together.
-    void add(std::string name, std::string_view kind);
+    // The one way in: a name and its kind mark, always together. A kind mark
+    // is one byte (kFolderMark, kFileMark); any other length is refused with
+    // std::invalid_argument.
+    void add(std::string_view name, std::string_view kind);
     // Forgets every entry; the folder, its level and its page's place stay.
     void clear();
-    std::int32_t count() const { return static_cast<std::int32_t>(names.size()); }
+    std::int32_t count() const { return static_cast<std::int32_t>(entries.size()); }
 
     void sort();
     // Whether entry i orders before entry j: kind mark then name, compared as
@@ -34,9 +44,17 @@ public:
     // Whether path + "/" + name is a folder; a failed query counts as one.
     bool isDirectory(const std::string& name) const;
     std::string nameAt(std::int32_t i) const;
-    // The same without the copy, for the page and other readers on hot paths.
-    const std::string& nameRef(std::int32_t i) const { return names[static_cast<std::size_t>(i)]; }
-    const std::string& kindAt(std::int32_t i) const { return kinds[static_cast<std::size_t>(i)]; }
+    // The same without the copy, for the page and other readers on hot paths;
+    // valid until the table is cleared or destroyed.
+    std::string_view nameRef(std::int32_t i) const
+    {
+        const Entry& entry = entries[static_cast<std::size_t>(i)];
+        return {entry.name, entry.length};
+    }
+    std::string_view kindAt(std::int32_t i) const
+    {
+        return {&entries[static_cast<std::size_t>(i)].kind, 1};
+    }
 
     // Writes the page folder outDir/listName and, while level < maxLevel, those
     // of the sub-folders. Each run starts from an empty table and leaves it
@@ -52,6 +70,15 @@ public:
     std::string outDir;
 
 private:
-    std::vector<std::string> names;
-    std::vector<std::string> kinds;
+    struct Entry {
+        std::uint64_t prefix; // the key's first eight bytes, big-endian, for sorting
+        const char* name;     // in one of the name blocks
+        std::uint32_t length;
+        char kind;
+    };
+    // Blocks that never move once made, so entries can point into them.
+    struct NameBlocks;
+
+    std::vector<Entry> entries;
+    std::unique_ptr<NameBlocks> names;
 };

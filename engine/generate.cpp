@@ -9,6 +9,7 @@
 
 #include "platform/make_directory.h"
 #include "platform/path.h"
+#include "platform/streamed_save.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ bool isFolderEntry(const DirList& table, const std::string& name, platform::Entr
     return table.isDirectory(name);
 }
 
+platform::Existing keepWhenEqual(int madeFolderError)
+{
+    return madeFolderError == 0 ? platform::Existing::Replace : platform::Existing::KeepWhenEqual;
+}
+
 } // namespace
 
 void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
@@ -41,14 +47,19 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     const std::string subFolder = platform::joinPath(pageFolder, page_tree::kSubFolder);
 
     // Failures here are not reported: the first save into a missing folder is.
-    platform::makeDirectory(pageFolder);
-    platform::makeDirectory(resFolder);
+    // A folder made just now holds nothing to compare with; in one that was
+    // there, a file already holding the bytes to be saved is left as it is.
+    const platform::Existing pages = keepWhenEqual(platform::makeDirectory(pageFolder));
+    const platform::Existing resources = keepWhenEqual(platform::makeDirectory(resFolder));
     if (level < maxLevel)
         platform::makeDirectory(subFolder);
 
-    css.saveToFile(platform::joinPath(resFolder, page_tree::kStyleSheetFile));
-    dirIcon.saveToFile(platform::joinPath(resFolder, page_tree::kFolderIconFile));
-    fileIcon.saveToFile(platform::joinPath(resFolder, page_tree::kFileIconFile));
+    platform::saveFile(platform::joinPath(resFolder, page_tree::kStyleSheetFile), css.text(),
+                       resources);
+    platform::saveFile(platform::joinPath(resFolder, page_tree::kFolderIconFile), dirIcon.bytes(),
+                       resources);
+    platform::saveFile(platform::joinPath(resFolder, page_tree::kFileIconFile), fileIcon.bytes(),
+                       resources);
 
     if (observer != nullptr)
         observer->folderEntered(path);
@@ -74,7 +85,9 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     }
 
     sort();
-    page_format::pageLines(*this, maxLevel).saveToFile(page_tree::pageOf(pageFolder));
+    platform::StreamedSave page(page_tree::pageOf(pageFolder), pages);
+    page_format::writePage(*this, maxLevel, page);
+    page.finish();
     if (observer != nullptr)
         observer->folderWritten();
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace page_format {
 namespace {
@@ -31,34 +32,76 @@ constexpr std::string_view kChildPageEnd = "/Lista.html";
 constexpr std::string_view kParentPage = "../../Lista.html";
 constexpr std::string_view kSamePage = "#";
 
-// Bytes of an entry's lines besides its name, for reserving the page at once.
-constexpr std::size_t kEntryOverhead = 160;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Lines gathered into one piece, handed on whenever it reaches kPieceSize.
+// The buffer is kept by its thread from page to page.
+class Pieces {
+public:
+    explicit Pieces(platform::PieceWriter& out) : out_(out), text_(buffer())
+    {
+        text_.clear();
+    }
+    std::string& line() { return text_; }
+    void endLine()
+    {
+        text_.append(kLineEnd);
+        if (text_.size() >= kPieceSize)
+            flush();
+    }
+    void add(std::string_view line)
+    {
+        text_.append(line);
+        endLine();
+    }
+    void flush()
+    {
+        if (!text_.empty())
+            out_.write(text_);
+        text_.clear();
+    }
+
+private:
+    static std::string& buffer()
+    {
+        thread_local std::string kept;
+        if (kept.capacity() < kPieceSize + 4096)
+            kept.reserve(kPieceSize + 4096);
+        return kept;
+    }
+
+    platform::PieceWriter& out_;
+    std::string& text_;
+};
+
+class Gathered final : public platform::PieceWriter {
+public:
+    void write(std::string_view piece) override { text.append(piece); }
+    std::string text;
+};
 
 } // namespace
 
-platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
+void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out)
 {
     const std::int32_t count = sorted.count();
-    platform::StringList page;
-    std::size_t estimate = 256 + sorted.path.size() * 2;
-    for (std::int32_t k = 0; k < count; ++k)
-        estimate += kEntryOverhead + sorted.nameRef(k).size() * 2;
-    page.reserve(estimate);
+    Pieces page(out);
 
     page.add(kStyleSheetLine);
-    std::string line(kHeadingStart);
-    page_text::appendText(line, sorted.path);
-    line.append(kHeadingEnd);
-    page.add(line);
+    page.line().append(kHeadingStart);
+    page_text::appendText(page.line(), sorted.path);
+    page.line().append(kHeadingEnd);
+    page.endLine();
 
     const bool linksSubFolders = sorted.level < maxLevel;
     for (std::int32_t k = 0; k < count; ++k) {
-        const std::string& name = sorted.nameRef(k);
+        const std::string_view name = sorted.nameRef(k);
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
         const bool isParent = name == kParentName;
         const bool linked = isFolder && (linksSubFolders || isParent);
+        std::string& line = page.line();
         if (linked) {
-            line.assign(kLinkStart);
+            line.append(kLinkStart);
             if (!isParent) {
                 line.append(kChildPageStart);
                 page_text::appendLinkPart(line, name);
@@ -67,20 +110,29 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
                 line.append(sorted.level > 0 ? kParentPage : kSamePage);
             }
             line.append(kLinkEnd);
-            page.add(line);
+            line.append(kLineEnd);
         }
-        line.assign(kIconStart);
+        line.append(kIconStart);
         line.append(isFolder ? kFolderIcon : kFileIcon);
         line.append(kIconEnd);
         page_text::appendText(line, name);
         line.append(kEntryEnd);
-        page.add(line);
-        if (linked)
-            page.add(kLinkClose);
+        if (linked) {
+            line.append(kLineEnd);
+            line.append(kLinkClose);
+        }
+        page.endLine();
     }
     page.add(kRule);
     page.add(kFooter);
-    return page;
+    page.flush();
+}
+
+std::string pageText(const DirList& sorted, std::int32_t maxLevel)
+{
+    Gathered page;
+    writePage(sorted, maxLevel, page);
+    return std::move(page.text);
 }
 
 } // namespace page_format

@@ -1,18 +1,28 @@
 #pragma once
 // The page of one folder: its lines, built from the folder's sorted table, its
-// path, its level and the depth of the listing. No disk is touched here.
+// path, its level and the depth of the listing, handed on in pieces of bounded
+// size, so no page is ever held whole. No disk is touched here.
 
-#include "platform/string_list.h"
+#include "platform/streamed_save.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class DirList;
 
 namespace page_format {
 
-// The lines of `sorted`'s page: the style-sheet link, the heading, per entry
-// an icon line (wrapped in a link for folders that have a page of their own,
-// and for ".."), then the rule and the footer.
-platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel);
+// The largest piece handed on at once, give or take one line.
+inline constexpr std::size_t kPieceSize = 256 * 1024;
+
+// Writes the lines of `sorted`'s page, each ended by CR LF, to `out`: the
+// style-sheet link, the heading, per entry an icon line (wrapped in a link for
+// folders that have a page of their own, and for ".."), then the rule and the
+// footer.
+void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out);
+
+// The same page whole, for tests and small callers.
+std::string pageText(const DirList& sorted, std::int32_t maxLevel);
 
 } // namespace page_format

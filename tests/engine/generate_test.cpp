@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace fs = std::filesystem;
 using test_support::TempTree;
@@ -91,6 +94,69 @@ TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
     const std::string top = test_support::readFile(page());
     EXPECT_TRUE(contains(top, "> new.txt<br>"));
     EXPECT_FALSE(contains(top, "> old<br>"));
+}
+
+// Every file of the page tree by path, with its inode and modification time:
+// what a refresh has written over shows as a changed time.
+std::map<std::string, std::pair<ino_t, std::int64_t>> fileTimes(const std::string& root)
+{
+    std::map<std::string, std::pair<ino_t, std::int64_t>> times;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        struct stat info {};
+        EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
+        times[fs::relative(entry.path(), root).string()] = {
+            info.st_ino, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+    return times;
+}
+
+void ageTree(const std::string& root)
+{
+    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), old, 0), 0);
+        }
+}
+
+TEST_F(Walk, RefreshingAnUnchangedSourceWritesNothing)
+{
+    test_support::makeFolders(source() + "/Fotos/2005");
+    test_support::writeFile(source() + "/Fotos/a.jpg", "x");
+    generate(2);
+    ageTree(destination());
+    const auto before = fileTimes(destination());
+    generate(2);
+    EXPECT_EQ(fileTimes(destination()), before);
+}
+
+TEST_F(Walk, RefreshingRewritesOnlyThePagesThatChanged)
+{
+    test_support::makeFolders(source() + "/Fotos");
+    test_support::makeFolders(source() + "/Mail");
+    generate(1);
+    ageTree(destination());
+    auto expected = fileTimes(destination());
+    test_support::writeFile(source() + "/Fotos/new.jpg", "x");
+    generate(1);
+    auto after = fileTimes(destination());
+    EXPECT_NE(after.at("Lista/sub/Fotos/Lista.html"), expected.at("Lista/sub/Fotos/Lista.html"));
+    EXPECT_TRUE(contains(test_support::readFile(page("sub/Fotos")), "> new.jpg<br>\r\n"));
+    after.erase("Lista/sub/Fotos/Lista.html");
+    expected.erase("Lista/sub/Fotos/Lista.html");
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(Walk, RefreshingAfterAFileWasSpoiledMendsIt)
+{
+    generate(0);
+    test_support::writeFile(destination() + "/Lista/res/ImgDir.bmp", "spoiled, and longer than nothing");
+    test_support::writeFile(page(), "<link");
+    generate(0);
+    EXPECT_EQ(test_support::readFile(destination() + "/Lista/res/ImgDir.bmp"), resources.dirIcon.bytes());
+    EXPECT_TRUE(contains(test_support::readFile(page()), "Listagem gerada com o Ordivex</div>\r\n"));
 }
 
 TEST_F(Walk, LinkToAFolderIsDescendedAndALoopStopsAtTheDepth)

@@ -1,0 +1,162 @@
+// Saving a file in pieces over what may already be there: a file that holds
+// the same bytes is left untouched, any difference gives exactly the new bytes.
+
+#include "engine/Dirlist.h"
+#include "engine/page_format.h"
+#include "platform/exception.h"
+#include "platform/streamed_save.h"
+#include "case_name.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <vector>
+
+using test_support::TempTree;
+
+namespace {
+
+struct SaveCase {
+    const char* what;
+    std::optional<std::string> before; // none: no file there
+    std::vector<std::string> pieces;
+    bool kept;
+};
+
+// An old time, so a write shows as a changed modification time.
+constexpr time_t kOldTime = 1'000'000'000;
+
+void ageFile(const std::string& path)
+{
+    const timespec times[2] = {{kOldTime, 0}, {kOldTime, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct stat statOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info;
+}
+
+class KeepWhenEqual : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(KeepWhenEqual, LeavesAnEqualFileAndOtherwiseSavesExactlyTheNewBytes)
+{
+    TempTree tree;
+    const std::string path = tree / "Lista.html";
+    if (GetParam().before) {
+        test_support::writeFile(path, *GetParam().before);
+        ageFile(path);
+    }
+    std::string expected;
+    platform::StreamedSave save(path, platform::Existing::KeepWhenEqual);
+    for (const std::string& piece : GetParam().pieces) {
+        save.write(piece);
+        expected += piece;
+    }
+    EXPECT_EQ(save.finish(), !GetParam().kept);
+    EXPECT_EQ(test_support::readFile(path), expected);
+    if (GetParam().before) {
+        EXPECT_EQ(statOf(path).st_mtim.tv_sec == kOldTime, GetParam().kept);
+    }
+}
+
+const std::string kLong(200'000, 'x');
+
+const SaveCase kSaveCases[] = {
+    {"no file yet", std::nullopt, {"abc", "def"}, false},
+    {"same bytes in one piece", "abcdef", {"abcdef"}, true},
+    {"same bytes in other pieces", "abcdef", {"ab", "", "cde", "f"}, true},
+    {"empty over empty", "", {}, true},
+    {"differs in the first byte", "abcdef", {"Xbcdef"}, false},
+    {"differs in a later piece", "abcdef", {"abc", "deX"}, false},
+    {"old file is longer", "abcdefgh", {"abc", "def"}, false},
+    {"old file is shorter", "abc", {"abc", "def"}, false},
+    {"empty over bytes", "abc", {}, false},
+    {"long file, one byte changed far in", kLong, {kLong.substr(0, 150'000), "y" + kLong.substr(150'001)}, false},
+    {"long file, the same", kLong, {kLong.substr(0, 70'000), kLong.substr(70'000)}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeepWhenEqual, testing::ValuesIn(kSaveCases),
+                         test_support::ByDescription());
+
+TEST(Replace, WritesOverAnEqualFile)
+{
+    TempTree tree;
+    const std::string path = tree / "estilo.css";
+    test_support::writeFile(path, "same");
+    ageFile(path);
+    EXPECT_TRUE(platform::saveFile(path, "same", platform::Existing::Replace));
+    EXPECT_NE(statOf(path).st_mtim.tv_sec, kOldTime);
+    EXPECT_EQ(test_support::readFile(path), "same");
+}
+
+TEST(Replace, AFileThatCannotBeMadeRaisesWithItsPath)
+{
+    TempTree tree;
+    const std::string path = tree / "missing/estilo.css";
+    for (platform::Existing existing : {platform::Existing::Replace, platform::Existing::KeepWhenEqual}) {
+        try {
+            platform::saveFile(path, "x", existing);
+            FAIL() << "no error raised";
+        } catch (const platform::EFCreateError& error) {
+            EXPECT_EQ(error.message(), "Cannot create file " + path);
+        }
+    }
+}
+
+// Counts and sizes the pieces a page arrives in.
+class PieceLog final : public platform::PieceWriter {
+public:
+    void write(std::string_view piece) override
+    {
+        sizes.push_back(piece.size());
+        text.append(piece);
+    }
+    std::vector<std::size_t> sizes;
+    std::string text;
+};
+
+TEST(PageFormat, ABigPageArrivesInBoundedPiecesThatMakeTheWholePage)
+{
+    DirList table("/source");
+    table.add("..", DirList::kFolderMark);
+    constexpr int kFiles = 30'000;
+    for (int i = 0; i < kFiles; ++i)
+        table.add("photo-" + std::to_string(100000 + i) + ".jpg", DirList::kFileMark);
+    table.sort();
+    PieceLog log;
+    page_format::writePage(table, 0, log);
+
+    ASSERT_GT(log.sizes.size(), 2u);
+    for (std::size_t size : log.sizes)
+        EXPECT_LE(size, page_format::kPieceSize + 1024);
+    EXPECT_EQ(log.text, page_format::pageText(table, 0));
+    EXPECT_TRUE(log.text.starts_with("<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
+                                     "<h2>Listando /source</h2>\r\n"
+                                     "        <a href='#'>\r\n"));
+    EXPECT_TRUE(log.text.ends_with("> photo-129999.jpg<br>\r\n<br><hr size=1>\r\n"
+                                   "<div id=info>Listagem gerada com o Ordivex</div>\r\n"));
+    std::size_t lines = 0;
+    for (std::size_t at = log.text.find("\r\n"); at != std::string::npos; at = log.text.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 2u + 3u + kFiles + 2u);
+}
+
+TEST(EntryTable, AKindMarkIsOneByte)
+{
+    DirList table("/source");
+    EXPECT_THROW(table.add("x", ""), std::invalid_argument);
+    EXPECT_THROW(table.add("x", "AB"), std::invalid_argument);
+    EXPECT_EQ(table.count(), 0);
+    table.add("", DirList::kFileMark);
+    EXPECT_EQ(table.nameAt(0), "");
+    EXPECT_EQ(table.kindAt(0), "B");
+}
+
+} // namespace
