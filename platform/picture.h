@@ -2,7 +2,10 @@
 // A picture held as the bytes of its file (a Windows BMP for the icons); saving
 // writes those bytes unchanged.
 
+#include "platform/folder.h"
+
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -14,6 +17,8 @@ public:
 
     const std::string& bytes() const { return bytes_; }
     void saveToFile(const std::string& path) const;
+    // Saves as `name` inside `folder`; `shownPath` is the path messages give.
+    void saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const;
 
 private:
     std::string bytes_;

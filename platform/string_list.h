@@ -3,6 +3,8 @@
 // one too), no byte-order mark. The lines are kept as the saved bytes, so a save
 // is a single write and a list saved for every folder is encoded only once.
 
+#include "platform/folder.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ public:
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
 
     void saveToFile(const std::string& path) const;
+    // Saves as `name` inside `folder`; `shownPath` is the path messages give.
+    void saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const;
 
 private:
     std::string text_;
