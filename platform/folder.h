@@ -5,7 +5,6 @@
 // limited by the system's path length. Moving a Folder moves its handle;
 // destroying it closes the handle.
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +20,10 @@ struct FolderId {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     friend bool operator==(const FolderId&, const FolderId&) = default;
-    friend auto operator<=>(const FolderId&, const FolderId&) = default;
+    friend bool operator<(const FolderId& a, const FolderId& b)
+    {
+        return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+    }
 };
 
 class Folder {

@@ -2,13 +2,13 @@
 // A picture held as the bytes of its file (a Windows BMP for the icons); saving
 // writes those bytes unchanged.
 
-#include "platform/folder.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace platform {
+
+class Folder;
 
 class Picture {
 public:

@@ -3,14 +3,14 @@
 // one too), no byte-order mark. The lines are kept as the saved bytes, so a save
 // is a single write and a list saved for every folder is encoded only once.
 
-#include "platform/folder.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class Folder;
 
 class StringList {
 public:
