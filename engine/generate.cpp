@@ -1,15 +1,46 @@
 // The walk: one page folder per listed folder, written depth first. What a page
 // says is the page format's business; this file only walks and saves.
+//
+// Both trees are worked through open folders: the source is read relative to
+// each folder's parent, so depth is not limited by the system's path length,
+// and the page tree is made and written relative to its own folders, never
+// following a link that sits where the listing writes.
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
 #include "engine/generate_observer.h"
+#include "engine/page_folder_check.h"
 #include "engine/page_format.h"
 #include "engine/page_tree.h"
 
-#include "platform/make_directory.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 #include "platform/streamed_save.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+struct GenerateWalk {
+    bool listFiles;
+    std::int32_t maxLevel;
+    const platform::Picture& dirIcon;
+    const platform::Picture& fileIcon;
+    const platform::StringList& css;
+    GenerateObserver* observer;
+    // The source folders from the top down to the one being read: a folder
+    // met again below itself is a loop.
+    std::vector<platform::FolderId> chain;
+    // Every folder of the page tree made so far: the walk never reads its output.
+    std::set<platform::FolderId> output;
+
+    // Whether a sub-folder may be descended into.
+    bool mayEnter(const platform::FolderId& id) const
+    {
+        return std::find(chain.begin(), chain.end(), id) == chain.end() && !output.contains(id);
+    }
+};
 
 namespace {
 
@@ -17,7 +48,7 @@ constexpr std::string_view kParentName = "..";
 
 // The folder read usually knows the kind already; links and file systems
 // without entry types are asked, so a link to a folder is a folder.
-bool isFolderEntry(const DirList& table, const std::string& name, platform::EntryKind known)
+bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known)
 {
     switch (known) {
     case platform::EntryKind::Folder:
@@ -27,12 +58,12 @@ bool isFolderEntry(const DirList& table, const std::string& name, platform::Entr
     case platform::EntryKind::Unknown:
         break;
     }
-    return table.isDirectory(name);
+    return source.holdsFolder(name);
 }
 
-platform::Existing keepWhenEqual(int madeFolderError)
+platform::Existing existingIn(bool madeNow)
 {
-    return madeFolderError == 0 ? platform::Existing::Replace : platform::Existing::KeepWhenEqual;
+    return madeNow ? platform::Existing::Replace : platform::Existing::KeepWhenEqual;
 }
 
 } // namespace
@@ -42,52 +73,88 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
                        GenerateObserver* observer)
 {
     clear();
+    const page_folder_check::Overlap overlap = page_folder_check::overlapOf(path, outDir, listName);
+    if (overlap != page_folder_check::Overlap::None)
+        throw page_folder_check::EPageFolderOverlap(overlap, page_tree::pageFolder(outDir, listName),
+                                                    path);
+
+    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, {}, {}};
+    const platform::Folder out = platform::Folder::open(outDir);
+    const platform::Folder source = platform::Folder::open(path);
+    if (source.isOpen())
+        walk.chain.push_back(source.id());
+    writePageFolder(walk, source, out);
+}
+
+void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source,
+                              const platform::Folder& out)
+{
     const std::string pageFolder = page_tree::pageFolder(outDir, listName);
     const std::string resFolder = platform::joinPath(pageFolder, page_tree::kResourceFolder);
     const std::string subFolder = platform::joinPath(pageFolder, page_tree::kSubFolder);
 
-    // Failures here are not reported: the first save into a missing folder is.
-    // A folder made just now holds nothing to compare with; in one that was
-    // there, a file already holding the bytes to be saved is left as it is.
-    const platform::Existing pages = keepWhenEqual(platform::makeDirectory(pageFolder));
-    const platform::Existing resources = keepWhenEqual(platform::makeDirectory(resFolder));
-    if (level < maxLevel)
-        platform::makeDirectory(subFolder);
+    // A folder that cannot be made is not reported here: the first save into
+    // it is, with the reason it could not be made. A folder made just now
+    // holds nothing to compare with; in one that was there, a file already
+    // holding the bytes to be saved is left as it is.
+    bool madePage = false;
+    bool madeRes = false;
+    const platform::Folder page = out.makeChild(listName, &madePage);
+    const platform::Folder res = page.makeChild(page_tree::kResourceFolder, &madeRes);
+    const platform::Folder sub =
+        level < walk.maxLevel ? page.makeChild(page_tree::kSubFolder) : platform::Folder();
+    for (const platform::Folder* made : {&page, &res, &sub})
+        if (made->isOpen())
+            walk.output.insert(made->id());
 
-    platform::saveFile(platform::joinPath(resFolder, page_tree::kStyleSheetFile), css.text(),
-                       resources);
-    platform::saveFile(platform::joinPath(resFolder, page_tree::kFolderIconFile), dirIcon.bytes(),
-                       resources);
-    platform::saveFile(platform::joinPath(resFolder, page_tree::kFileIconFile), fileIcon.bytes(),
-                       resources);
+    const platform::Existing resources = existingIn(madeRes);
+    platform::saveFile(res, page_tree::kStyleSheetFile, walk.css.text(),
+                       platform::joinPath(resFolder, page_tree::kStyleSheetFile), resources);
+    platform::saveFile(res, page_tree::kFolderIconFile, walk.dirIcon.bytes(),
+                       platform::joinPath(resFolder, page_tree::kFolderIconFile), resources);
+    platform::saveFile(res, page_tree::kFileIconFile, walk.fileIcon.bytes(),
+                       platform::joinPath(resFolder, page_tree::kFileIconFile), resources);
 
+    GenerateObserver* const observer = walk.observer;
     if (observer != nullptr)
         observer->folderEntered(path);
 
-    oslink::directory folder(path);
+    oslink::directory folder(source);
     while (folder.next()) {
         const std::string& name = folder.current;
-        if (isFolderEntry(*this, name, folder.currentKind())) {
+        if (isFolderEntry(source, name, folder.currentKind())) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
-            if (level < maxLevel && name != kParentName) {
+            if (level < walk.maxLevel && name != kParentName) {
                 DirList child(platform::joinPath(path, name), level + 1);
                 child.listName = name;
                 child.outDir = subFolder;
-                child.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer);
+                platform::Folder childSource = source.openChild(name);
+                // A loop, or the page tree itself, is listed but not read.
+                const bool entered = childSource.isOpen() && walk.mayEnter(childSource.id());
+                if (childSource.isOpen() && !entered)
+                    childSource = platform::Folder();
+                if (entered)
+                    walk.chain.push_back(childSource.id());
+                child.writePageFolder(walk, childSource, sub);
+                if (entered)
+                    walk.chain.pop_back();
             }
-        } else if (listFiles) {
+        } else if (walk.listFiles) {
             add(name, kFileMark);
             if (observer != nullptr)
                 observer->entryListed();
         }
     }
+    if (const std::error_code why = folder.error(); why && observer != nullptr)
+        observer->folderUnreadable(path, why.message());
 
     sort();
-    platform::StreamedSave page(page_tree::pageOf(pageFolder), pages);
-    page_format::writePage(*this, maxLevel, page);
-    page.finish();
+    platform::StreamedSave pageFile(page, page_tree::kPageFile, page_tree::pageOf(pageFolder),
+                                    existingIn(madePage));
+    page_format::writePage(*this, walk.maxLevel, pageFile);
+    pageFile.finish();
     if (observer != nullptr)
         observer->folderWritten();
 }

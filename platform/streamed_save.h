@@ -1,14 +1,22 @@
 #pragma once
 // The save of a file handed over in pieces, so a page of a million entries is
-// never held whole. An existing regular file may be kept: with
-// Existing::KeepWhenEqual the pieces are first compared with the file's bytes,
-// and a file that already holds exactly what is saved is left untouched (not
-// opened for writing, its blocks and times unchanged). Writing starts only at
-// the first difference, after the bytes that matched.
+// never held whole. The bytes go to a temporary file in the same folder, which
+// replaces the file only once it is complete and is removed on any failure.
 //
-// Raises EFCreateError ("Cannot create file PATH") when the file cannot be made,
-// and Exception ("Cannot write file PATH") when it cannot be written whole.
+// An existing regular file may be kept: with Existing::KeepWhenEqual the
+// pieces are first compared with the file's bytes, and a file that already
+// holds exactly what is saved is left untouched (no temporary, no rename, its
+// blocks and times unchanged). At the first difference the save goes on in a
+// temporary file, which starts with the bytes that matched.
+//
+// Something other than a regular file where the file goes (a link, a folder,
+// a FIFO, a device) is never opened or replaced. Raises EFCreateError
+// ("Cannot create file PATH") when the file cannot be made and EFWriteError
+// ("Cannot write file PATH") when it cannot be written whole.
 
+#include "platform/folder.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,7 +38,10 @@ enum class Existing {
 
 class StreamedSave final : public PieceWriter {
 public:
-    StreamedSave(std::string path, Existing existing);
+    // Saves as `name` inside `folder`, which must stay open until finish();
+    // `shownPath` is the path messages give.
+    StreamedSave(const Folder& folder, std::string_view name, std::string shownPath,
+                 Existing existing);
     ~StreamedSave();
     StreamedSave(const StreamedSave&) = delete;
     StreamedSave& operator=(const StreamedSave&) = delete;
@@ -40,19 +51,21 @@ public:
     bool finish();
 
 private:
-    void startWriting(std::string_view rest);
+    struct Temporary;
+    void startWriting();
     void writeAll(std::string_view bytes);
     bool compare(std::string_view piece);
 
-    std::string path_;
-    int old_ = -1;       // the existing file while its bytes still match
-    int out_ = -1;       // the file being written, once writing has started
+    int folder_;
+    std::string name_;
+    std::string shownPath_;
+    int old_ = -1;                   // the existing file while its bytes still match
     unsigned long long matched_ = 0; // bytes of the existing file matched so far
-    unsigned long long written_ = 0; // bytes written so far (from offset 0)
-    bool cutAtEnd_ = false;          // an old file written over: cut it where the bytes end
+    std::unique_ptr<Temporary> temporary_;
 };
 
 // The whole file at once; true when written, false when kept.
-bool saveFile(const std::string& path, std::string_view bytes, Existing existing);
+bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,
+              const std::string& shownPath, Existing existing);
 
 } // namespace platform

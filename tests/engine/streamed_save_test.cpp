@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <vector>
@@ -54,13 +55,15 @@ TEST_P(KeepWhenEqual, LeavesAnEqualFileAndOtherwiseSavesExactlyTheNewBytes)
         ageFile(path);
     }
     std::string expected;
-    platform::StreamedSave save(path, platform::Existing::KeepWhenEqual);
+    const platform::Folder folder = platform::Folder::open(tree.path());
+    platform::StreamedSave save(folder, "Lista.html", path, platform::Existing::KeepWhenEqual);
     for (const std::string& piece : GetParam().pieces) {
         save.write(piece);
         expected += piece;
     }
     EXPECT_EQ(save.finish(), !GetParam().kept);
     EXPECT_EQ(test_support::readFile(path), expected);
+    EXPECT_EQ(test_support::snapshot(tree.path()).size(), 1u) << "a temporary file was left";
     if (GetParam().before) {
         EXPECT_EQ(statOf(path).st_mtim.tv_sec == kOldTime, GetParam().kept);
     }
@@ -91,23 +94,48 @@ TEST(Replace, WritesOverAnEqualFile)
     const std::string path = tree / "estilo.css";
     test_support::writeFile(path, "same");
     ageFile(path);
-    EXPECT_TRUE(platform::saveFile(path, "same", platform::Existing::Replace));
+    EXPECT_TRUE(platform::saveFile(platform::Folder::open(tree.path()), "estilo.css", "same", path,
+                                   platform::Existing::Replace));
     EXPECT_NE(statOf(path).st_mtim.tv_sec, kOldTime);
     EXPECT_EQ(test_support::readFile(path), "same");
 }
 
-TEST(Replace, AFileThatCannotBeMadeRaisesWithItsPath)
+TEST(KeepWhenEqual, NeverOpensWhatIsNotARegularFile)
 {
     TempTree tree;
-    const std::string path = tree / "missing/estilo.css";
-    for (platform::Existing existing : {platform::Existing::Replace, platform::Existing::KeepWhenEqual}) {
+    test_support::writeFile(tree / "target", "same");
+    ASSERT_EQ(::symlink("target", (tree / "link").c_str()), 0);
+    test_support::makeFolders(tree / "folder");
+    const platform::Folder folder = platform::Folder::open(tree.path());
+    for (const char* name : {"link", "folder", "missing-folder/x"}) {
         try {
-            platform::saveFile(path, "x", existing);
-            FAIL() << "no error raised";
+            platform::saveFile(folder, name, "same", tree / name, platform::Existing::KeepWhenEqual);
+            FAIL() << "no error raised for " << name;
         } catch (const platform::EFCreateError& error) {
-            EXPECT_EQ(error.message(), "Cannot create file " + path);
+            EXPECT_EQ(error.message(), "Cannot create file " + tree / name);
         }
     }
+    EXPECT_EQ(test_support::readFile(tree / "target"), "same");
+}
+
+// A difference found late: the old file stays whole until the new one
+// replaces it, and the replacement starts with the bytes that matched.
+TEST(KeepWhenEqual, TheOldFileStaysWholeUntilTheNewOneIsComplete)
+{
+    TempTree tree;
+    const std::string path = tree / "Lista.html";
+    test_support::writeFile(path, "abcdef");
+    const platform::Folder folder = platform::Folder::open(tree.path());
+    {
+        platform::StreamedSave save(folder, "Lista.html", path, platform::Existing::KeepWhenEqual);
+        save.write("abc");
+        save.write("dXf");
+        save.write("ghi");
+        EXPECT_EQ(test_support::readFile(path), "abcdef");
+        // Left unfinished (an error elsewhere): nothing changes, nothing stays behind.
+    }
+    EXPECT_EQ(test_support::readFile(path), "abcdef");
+    EXPECT_EQ(test_support::snapshot(tree.path()).size(), 1u);
 }
 
 // Counts and sizes the pieces a page arrives in.

@@ -1,0 +1,238 @@
+#include "platform/streamed_save.h"
+
+#include "platform/exception.h"
+#include "platform/live_temporaries_posix.h"
+#include "platform/save_seam.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace platform {
+namespace {
+
+save_seam::BeforeReplace beforeReplace = nullptr;
+
+std::string reasonOf(int error)
+{
+    return std::strerror(error);
+}
+
+// A name of its own per save of this process, short whatever the file's name,
+// hidden, and plainly not a page.
+void temporaryName(char (&name)[live_temporaries::kNameSize])
+{
+    static std::atomic<unsigned long> counter{0};
+    static const long pid = static_cast<long>(::getpid());
+    std::snprintf(name, sizeof name, ".ordivex-%ld-%lu.tmp", pid, counter.fetch_add(1));
+}
+
+// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+// -1 on failure.
+ssize_t readAt(int fd, char* into, std::size_t size, off_t offset)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+char* chunkBuffer()
+{
+    thread_local std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kChunk);
+    return buffer.get();
+}
+
+} // namespace
+
+// The temporary file of a save, removed on every way out that has not
+// renamed it, and recorded so an interruption removes it too.
+struct StreamedSave::Temporary {
+    Temporary(int folder) : folder(folder)
+    {
+        temporaryName(name);
+        slot = live_temporaries::add(folder, name);
+    }
+    ~Temporary()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (made && !renamed)
+            ::unlinkat(folder, name, 0);
+        live_temporaries::remove(slot);
+    }
+
+    int folder;
+    char name[live_temporaries::kNameSize];
+    int slot = -1;
+    int fd = -1;
+    bool made = false;
+    bool renamed = false;
+};
+
+StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::string shownPath,
+                           Existing existing)
+    : folder_(static_cast<int>(folder.native())), name_(name), shownPath_(std::move(shownPath))
+{
+    if (!folder.isOpen()) {
+        const std::error_code why = folder.error();
+        throw EFCreateError(shownPath_, why ? why.message() : reasonOf(EBADF));
+    }
+    // Only a regular file is replaced; a link, a folder, a FIFO or a device
+    // where the file goes is left as it is.
+    struct stat present {};
+    if (::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(present.st_mode))
+            throw EFCreateError(shownPath_, "not a regular file");
+        if (existing == Existing::KeepWhenEqual) {
+            old_ = ::openat(folder_, name_.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            struct stat opened {};
+            if (old_ >= 0 && (::fstat(old_, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+                ::close(old_);
+                old_ = -1;
+            }
+            if (old_ >= 0)
+                return;
+        }
+    }
+    startWriting();
+}
+
+StreamedSave::~StreamedSave()
+{
+    if (old_ >= 0)
+        ::close(old_);
+}
+
+void StreamedSave::startWriting()
+{
+    temporary_ = std::make_unique<Temporary>(folder_);
+    temporary_->fd = ::openat(folder_, temporary_->name,
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (temporary_->fd < 0)
+        throw EFCreateError(shownPath_, reasonOf(errno));
+    temporary_->made = true;
+    // The bytes that matched come from the old file, which is then let go.
+    char* buffer = chunkBuffer();
+    for (unsigned long long copied = 0; copied < matched_;) {
+        const std::size_t size = static_cast<std::size_t>(std::min<unsigned long long>(kChunk, matched_ - copied));
+        const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(copied));
+        if (got != static_cast<ssize_t>(size))
+            throw EFWriteError(shownPath_, got < 0 ? reasonOf(errno) : "the file shrank while read");
+        writeAll({buffer, size});
+        copied += size;
+    }
+    if (old_ >= 0) {
+        ::close(old_);
+        old_ = -1;
+    }
+}
+
+void StreamedSave::writeAll(std::string_view bytes)
+{
+    // A short write (a full disk, a file-size limit) must not pass for a save.
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(temporary_->fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EFWriteError(shownPath_, reasonOf(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Whether the existing file goes on with `piece`; matched_ counts the bytes
+// that agree, up to the first difference.
+bool StreamedSave::compare(std::string_view piece)
+{
+    char* buffer = chunkBuffer();
+    while (!piece.empty()) {
+        const std::size_t size = std::min(piece.size(), kChunk);
+        const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(matched_));
+        if (got < 0)
+            return false;
+        const auto same = static_cast<std::size_t>(
+            std::mismatch(piece.begin(), piece.begin() + got, buffer).first - piece.begin());
+        matched_ += same;
+        if (same < size)
+            return false;
+        piece.remove_prefix(size);
+    }
+    return true;
+}
+
+void StreamedSave::write(std::string_view piece)
+{
+    if (temporary_) {
+        writeAll(piece);
+        return;
+    }
+    const unsigned long long before = matched_;
+    if (compare(piece))
+        return;
+    const auto agreed = static_cast<std::size_t>(matched_ - before);
+    startWriting();
+    writeAll(piece.substr(agreed));
+}
+
+bool StreamedSave::finish()
+{
+    if (!temporary_) {
+        // Every piece matched: the file is kept when it ends here too.
+        char extra = 0;
+        if (readAt(old_, &extra, 1, static_cast<off_t>(matched_)) == 0) {
+            ::close(old_);
+            old_ = -1;
+            return false;
+        }
+        startWriting();
+    }
+    const int fd = std::exchange(temporary_->fd, -1);
+    if (::close(fd) != 0)
+        throw EFWriteError(shownPath_, reasonOf(errno));
+    if (beforeReplace != nullptr)
+        beforeReplace(name_);
+    if (::renameat(folder_, temporary_->name, folder_, name_.c_str()) != 0)
+        throw EFCreateError(shownPath_, reasonOf(errno));
+    temporary_->renamed = true;
+    temporary_.reset();
+    return true;
+}
+
+bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,
+              const std::string& shownPath, Existing existing)
+{
+    StreamedSave save(folder, name, shownPath, existing);
+    save.write(bytes);
+    return save.finish();
+}
+
+namespace save_seam {
+
+void setBeforeReplace(BeforeReplace hook)
+{
+    beforeReplace = hook;
+}
+
+} // namespace save_seam
+} // namespace platform
