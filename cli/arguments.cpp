@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include "engine/parallel_generate.h"
 #include "platform/file_attributes.h"
 #include "platform/path.h"
 
@@ -15,6 +16,23 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     if (text.size() != 1 || text[0] < '0' || text[0] > '0' + kMaxDepth)
         return false;
     depth = text[0] - '0';
+    return true;
+}
+
+// A whole number from 1 to parallel_generate::kMaxJobs, digits only.
+bool parseJobs(std::string_view text, int& jobs)
+{
+    if (text.empty() || text.size() > 2)
+        return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > parallel_generate::kMaxJobs)
+        return false;
+    jobs = value;
     return true;
 }
 
@@ -41,12 +59,17 @@ std::string usageText()
            "  --depth N     give sub-folders pages of their own down to N levels (0 to 4,\n"
            "                default 0)\n"
            "  --no-files    list folders only\n"
+           "  -j, --jobs N  read folders and write pages with N threads (1 to 64,\n"
+           "                default 1); on a spinning or optical source disc more\n"
+           "                jobs may not help\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
            "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
-           "Exit status: 0 on success, 1 when a page cannot be written, 2 on bad arguments.\n";
+           "Exit status: 0 on success, 1 when a page cannot be written, 2 on bad arguments.\n"
+           "After a failure with more than one job, which pages besides those of the\n"
+           "failing folder and its ancestors were written may differ from run to run.\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
@@ -83,6 +106,23 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
             if (!parseDepth(value, parsed.depth)) {
                 error = "invalid depth '" + value + "': give a whole number from 0 to 4";
+                return false;
+            }
+        } else if (arg == "--jobs" || arg == "-j" || arg.starts_with("--jobs=") ||
+                   (arg.starts_with("-j") && arg.size() > 2)) {
+            std::string value;
+            if (arg == "--jobs" || arg == "-j") {
+                if (i + 1 == args.size()) {
+                    error = "option " + arg + " needs a value from 1 to " + std::to_string(parallel_generate::kMaxJobs);
+                    return false;
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(arg.starts_with("--jobs=") ? std::string_view("--jobs=").size() : 2);
+            }
+            if (!parseJobs(value, parsed.jobs)) {
+                error = "invalid number of jobs '" + value + "': give a whole number from 1 to " +
+                        std::to_string(parallel_generate::kMaxJobs);
                 return false;
             }
         } else {

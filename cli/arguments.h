@@ -1,6 +1,6 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--quiet] SOURCE DESTINATION NAME
+//   ordivex-cli [--no-files] [--depth N] [--jobs N] [--quiet] SOURCE DESTINATION NAME
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@ struct Arguments {
     bool listFiles = true;
     bool quiet = false;
     std::int32_t depth = 0;
+    int jobs = 1;
     std::string source;
     std::string destination;
     std::string name;

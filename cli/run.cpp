@@ -5,6 +5,7 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
+#include "engine/parallel_generate.h"
 #include "engine/page_tree.h"
 #include "platform/exception.h"
 #include "platform/path.h"
@@ -51,7 +52,8 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, progress.get());
+        parallel_generate::generate(list, parsed.jobs, parsed.listFiles, parsed.depth, dirIcon,
+                                    fileIcon, css, progress.get());
     } catch (const platform::Exception& failure) {
         progress.reset();
         std::fprintf(err, "ordivex-cli: %s\n", failure.message().c_str());

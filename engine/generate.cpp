@@ -10,12 +10,11 @@
 #include "engine/directory.h"
 #include "engine/generate_observer.h"
 #include "engine/page_folder_check.h"
-#include "engine/page_format.h"
+#include "engine/page_folder.h"
 #include "engine/page_tree.h"
 
 #include "platform/folder.h"
 #include "platform/path.h"
-#include "platform/streamed_save.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -46,26 +45,6 @@ namespace {
 
 constexpr std::string_view kParentName = "..";
 
-// The folder read usually knows the kind already; links and file systems
-// without entry types are asked, so a link to a folder is a folder.
-bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known)
-{
-    switch (known) {
-    case platform::EntryKind::Folder:
-        return true;
-    case platform::EntryKind::Other:
-        return false;
-    case platform::EntryKind::Unknown:
-        break;
-    }
-    return source.holdsFolder(name);
-}
-
-platform::Existing existingIn(bool madeNow)
-{
-    return madeNow ? platform::Existing::Replace : platform::Existing::KeepWhenEqual;
-}
-
 } // namespace
 
 void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
@@ -89,31 +68,13 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
 void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source,
                               const platform::Folder& out)
 {
-    const std::string pageFolder = page_tree::pageFolder(outDir, listName);
-    const std::string resFolder = platform::joinPath(pageFolder, page_tree::kResourceFolder);
-    const std::string subFolder = platform::joinPath(pageFolder, page_tree::kSubFolder);
-
-    // A folder that cannot be made is not reported here: the first save into
-    // it is, with the reason it could not be made. A folder made just now
-    // holds nothing to compare with; in one that was there, a file already
-    // holding the bytes to be saved is left as it is.
-    bool madePage = false;
-    bool madeRes = false;
-    const platform::Folder page = out.makeChild(listName, &madePage);
-    const platform::Folder res = page.makeChild(page_tree::kResourceFolder, &madeRes);
-    const platform::Folder sub =
-        level < walk.maxLevel ? page.makeChild(page_tree::kSubFolder) : platform::Folder();
-    for (const platform::Folder* made : {&page, &res, &sub})
-        if (made->isOpen())
-            walk.output.insert(made->id());
-
-    const platform::Existing resources = existingIn(madeRes);
-    platform::saveFile(res, page_tree::kStyleSheetFile, walk.css.text(),
-                       platform::joinPath(resFolder, page_tree::kStyleSheetFile), resources);
-    platform::saveFile(res, page_tree::kFolderIconFile, walk.dirIcon.bytes(),
-                       platform::joinPath(resFolder, page_tree::kFolderIconFile), resources);
-    platform::saveFile(res, page_tree::kFileIconFile, walk.fileIcon.bytes(),
-                       platform::joinPath(resFolder, page_tree::kFileIconFile), resources);
+    const std::string subFolder =
+        platform::joinPath(page_tree::pageFolder(outDir, listName), page_tree::kSubFolder);
+    const page_folder::Made made = page_folder::make(
+        *this, out, walk.maxLevel, {walk.dirIcon, walk.fileIcon, walk.css});
+    for (const platform::Folder* folder : {&made.page, &made.res, &made.sub})
+        if (folder->isOpen())
+            walk.output.insert(folder->id());
 
     GenerateObserver* const observer = walk.observer;
     if (observer != nullptr)
@@ -122,7 +83,7 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
     oslink::directory folder(source);
     while (folder.next()) {
         const std::string& name = folder.current;
-        if (isFolderEntry(source, name, folder.currentKind())) {
+        if (page_folder::isFolderEntry(source, name, folder.currentKind())) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
@@ -137,7 +98,7 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
                     childSource = platform::Folder();
                 if (entered)
                     walk.chain.push_back(childSource.id());
-                child.writePageFolder(walk, childSource, sub);
+                child.writePageFolder(walk, childSource, made.sub);
                 if (entered)
                     walk.chain.pop_back();
             }
@@ -151,10 +112,7 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
         observer->folderUnreadable(path, why.message());
 
     sort();
-    platform::StreamedSave pageFile(page, page_tree::kPageFile, page_tree::pageOf(pageFolder),
-                                    existingIn(madePage));
-    page_format::writePage(*this, walk.maxLevel, pageFile);
-    pageFile.finish();
+    page_folder::savePage(*this, made, walk.maxLevel);
     if (observer != nullptr)
         observer->folderWritten();
 }
