@@ -154,6 +154,7 @@ def url_path(url):
 
 
 CLI = None
+JOBS = 1
 WORK = None
 BROWSER = None
 
@@ -185,7 +186,7 @@ class GeneratedTree:
         source = os.path.join(work, os.fsencode(SOURCE_FOLDER))
         destination = os.path.join(work, b'out-files' if cls.LIST_FILES else b'out-folders')
         os.mkdir(destination)
-        arguments = [CLI, '--quiet', '--depth', str(DEPTH)]
+        arguments = [CLI, '--quiet', '--depth', str(DEPTH), '--jobs', str(JOBS)]
         if not cls.LIST_FILES:
             arguments.append('--no-files')
         arguments += [source, destination, os.fsencode(LISTING_NAME)]
@@ -372,11 +373,13 @@ class ScriptHook(unittest.TestCase):
 
 
 def main():
-    global CLI
+    global CLI, JOBS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--cli', required=True, help='the ordivex-cli to test')
+    parser.add_argument('--jobs', type=int, default=1, help='threads ordivex-cli writes with')
     options, rest = parser.parse_known_args()
     CLI = os.path.abspath(options.cli)
+    JOBS = options.jobs
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

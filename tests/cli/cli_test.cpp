@@ -111,6 +111,11 @@ const BadArguments kBadArguments[] = {
     {"dot name", {"src", "dest", "."}, "invalid listing name '.'"},
     {"dot-dot name", {"src", "dest", ".."}, "invalid listing name '..'"},
     {"name with a slash", {"src", "dest", "a/b"}, "invalid listing name 'a/b'"},
+    {"no jobs", {"--jobs", "0", "src", "dest", "a"}, "invalid number of jobs '0'"},
+    {"too many jobs", {"-j", "65", "src", "dest", "a"}, "invalid number of jobs '65'"},
+    {"jobs not a number", {"--jobs=all", "src", "dest", "a"}, "invalid number of jobs 'all'"},
+    {"jobs signed", {"-j+4", "src", "dest", "a"}, "invalid number of jobs '+4'"},
+    {"jobs without value", {"src", "dest", "a", "-j"}, "-j needs a value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadArguments, testing::ValuesIn(kBadArguments),
@@ -128,11 +133,97 @@ TEST_F(Cli, GenerateFailureExitsOneAndKeepsWhatWasWritten)
     EXPECT_FALSE(fs::exists(tree / "dest/B/Lista.html"));
 }
 
+// A tree wide enough that eight threads share it: Top/F0..F11, each with
+// G0..G5 holding a file and H0..H2, with a few names that need care.
+void makeWideTree(const std::string& root)
+{
+    for (int f = 0; f < 12; ++f) {
+        const std::string folder = root + "/F" + std::to_string(f);
+        for (int g = 0; g < 6; ++g) {
+            const std::string inner = folder + "/G" + std::to_string(g);
+            for (int h = 0; h < 3; ++h)
+                test_support::makeFolders(inner + "/H" + std::to_string(h));
+            test_support::writeFile(inner + "/foto " + std::to_string(g) + ".jpg", "x");
+        }
+        test_support::writeFile(folder + "/a&b 'c'.txt", "x");
+    }
+    test_support::makeFolders(root + "/Férias #1");
+    test_support::writeFile(root + "/100% <certo>?.txt", "x");
+}
+
+TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
+{
+    makeWideTree(tree / "wide");
+    test_support::makeFolders(tree / "one");
+    test_support::makeFolders(tree / "many");
+    for (const bool listFiles : {true, false}) {
+        std::vector<std::string> options = {"--depth", "3"};
+        if (!listFiles)
+            options.push_back("--no-files");
+        std::vector<std::string> one = options, many = options;
+        one.insert(one.end(), {"wide", "one", "W"});
+        many.insert(many.end(), {"-j", "8", "wide", "many", "W"});
+        ASSERT_EQ(runCli(one, tree.path()).status, 0);
+        const Outcome outcome = runCli(many, tree.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, tree / "many/W/Lista.html\n");
+        const auto expected = test_support::snapshot(tree / "one");
+        // Every page folder holds itself, its page, res/ with three files and,
+        // above the deepest level, sub/: 1 + 13 + 72 folders with sub/, 216 without.
+        EXPECT_EQ(expected.size(), (1u + 13 + 72) * 7 + 216 * 6);
+        EXPECT_EQ(test_support::snapshot(tree / "many"), expected);
+    }
+}
+
+struct JobsFailure {
+    const char* what;
+    const char* blocked;  // made a folder in the way, relative to the page folder W
+    const char* message;  // the path the failure names, relative to the page folder
+    const char* failing;  // the failing folder's page folder
+};
+
+class CliJobsFailure : public Cli, public testing::WithParamInterface<JobsFailure> {};
+
+// The failing folder's page and its ancestors' pages are never written,
+// whichever thread meets the failure and whatever the others are doing.
+TEST_P(CliJobsFailure, LeavesNoPageOfTheFailingFolderOrItsAncestors)
+{
+    makeWideTree(tree / "wide");
+    for (int round = 0; round < 5; ++round) {
+        const std::string dest = tree / ("dest" + std::to_string(round));
+        test_support::makeFolders(dest + "/W/" + GetParam().blocked);
+        const Outcome outcome = runCli({"--jobs", "8", "--depth", "3", "wide", dest, "W"}, tree.path());
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + dest + "/W/" + GetParam().message + "\n");
+        // The failing folder, then up through each "sub/NAME" to the top.
+        for (std::string folder = GetParam().failing;; folder.erase(folder.rfind("/sub/") == std::string::npos
+                                                                        ? 0
+                                                                        : folder.rfind("/sub/"))) {
+            const std::string page = dest + "/W/" + (folder.empty() ? "" : folder + "/") + "Lista.html";
+            EXPECT_FALSE(fs::is_regular_file(page)) << page;
+            if (folder.empty())
+                break;
+        }
+        // The failing folder's resources, made before the failure, stay.
+        EXPECT_TRUE(fs::exists(dest + "/W/res/estilo.css"));
+    }
+}
+
+const JobsFailure kJobsFailures[] = {
+    {"page folder blocked", "sub/F7/sub/G3/sub/H1/res/estilo.css",
+     "sub/F7/sub/G3/sub/H1/res/estilo.css", "sub/F7/sub/G3/sub/H1"},
+    {"page blocked", "sub/F7/sub/G3/Lista.html", "sub/F7/sub/G3/Lista.html", "sub/F7/sub/G3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliJobsFailure, testing::ValuesIn(kJobsFailures),
+                         test_support::ByDescription());
+
 TEST_F(Cli, HelpAndVersionGoToStdout)
 {
     const Outcome help = runCli({"--help"}, tree.path());
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--depth", "--no-files", "--quiet", "--help", "--version"})
+    for (const char* option : {"--depth", "--no-files", "--jobs", "--quiet", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Outcome version = runCli({"--version"}, tree.path());
     EXPECT_EQ(version.status, 0);

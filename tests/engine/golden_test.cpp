@@ -4,6 +4,7 @@
 // the diff by eye before committing it).
 
 #include "engine/Dirlist.h"
+#include "engine/parallel_generate.h"
 #include "case_name.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using test_support::TempTree;
@@ -73,7 +75,12 @@ struct GoldenCase {
     std::int32_t maxLevel;
 };
 
-class Golden : public testing::TestWithParam<GoldenCase> {};
+// Each case with one thread and with eight: the bytes must not depend on it.
+class Golden : public testing::TestWithParam<std::tuple<GoldenCase, int>> {
+protected:
+    const GoldenCase& golden() const { return std::get<0>(GetParam()); }
+    int jobs() const { return std::get<1>(GetParam()); }
+};
 
 TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
 {
@@ -85,14 +92,14 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
     DirList list("source");
     list.listName = "Catalogo";
     list.outDir = "out";
-    list.generate(GetParam().listFiles, GetParam().maxLevel,
-                  platform::Picture(resources::folderIconBmp()),
-                  platform::Picture(resources::fileIconBmp()),
-                  platform::StringList(resources::styleSheetLines()));
+    parallel_generate::generate(list, jobs(), golden().listFiles, golden().maxLevel,
+                                platform::Picture(resources::folderIconBmp()),
+                                platform::Picture(resources::fileIconBmp()),
+                                platform::StringList(resources::styleSheetLines()));
 
     EXPECT_EQ(test_support::snapshot("source"), sourceBefore) << "the source tree was written to";
 
-    const std::string expected = kGolden + "/expected/" + GetParam().name;
+    const std::string expected = kGolden + "/expected/" + golden().name;
     const std::string listing = treeListing("out/Catalogo");
     if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
         fs::remove_all(expected);
@@ -121,14 +128,16 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Golden,
-                         testing::Values(GoldenCase{"depth0-files", true, 0},
-                                         GoldenCase{"depth0-folders", false, 0},
-                                         GoldenCase{"depth1-files", true, 1},
-                                         GoldenCase{"depth1-folders", false, 1},
-                                         GoldenCase{"depth2-files", true, 2},
-                                         GoldenCase{"depth2-folders", false, 2}),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return test_support::caseName(info.param.name);
+                         testing::Combine(testing::Values(GoldenCase{"depth0-files", true, 0},
+                                                          GoldenCase{"depth0-folders", false, 0},
+                                                          GoldenCase{"depth1-files", true, 1},
+                                                          GoldenCase{"depth1-folders", false, 1},
+                                                          GoldenCase{"depth2-files", true, 2},
+                                                          GoldenCase{"depth2-folders", false, 2}),
+                                          testing::Values(1, 8)),
+                         [](const testing::TestParamInfo<std::tuple<GoldenCase, int>>& info) {
+                             return test_support::caseName(std::get<0>(info.param).name) + "_jobs" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 } // namespace
