@@ -3,10 +3,17 @@
  * in each, files of the same sizes (the page, the style sheet, the two icons),
  * but nothing is sorted and no page text is built. Each folder is read once
  * with readdir, an entry is stat'ed only when readdir does not tell its type,
- * and each file is written with one write. What is left is what the file
+ * and each file is written with one write. Like the engine, it does not read
+ * a folder again below itself (a link back up). What is left is what the file
  * system itself costs, which is the yardstick for the listing engine.
  *
- *   least_work [--no-files] [--depth N] SOURCE DESTINATION NAME
+ *   least_work [--no-files] [--depth N] [--refresh] [--safe] SOURCE DESTINATION NAME
+ *
+ * With --refresh it refreshes a tree it wrote before the way a careful
+ * refresh must: a file in a folder that was already there is read and
+ * compared first and left alone when it already holds the bytes; otherwise it
+ * is written to a temporary file that is then renamed over it. Files in a
+ * folder made by this run are written directly.
  *
  * The page size is counted with the engine's rules for writing names (HTML
  * references for the five specials and for UTF-8 characters, %XX in links),
@@ -40,6 +47,10 @@ static const size_t kClosing = sizeof "<br><hr size=1>" - 1 + 2 +
                                sizeof "<div id=info>Listagem gerada com o Ordivex</div>" - 1 + 2;
 
 static int listFiles = 1;
+static int refreshing = 0;
+static int safe = 0;
+static char* compareBuffer;
+static size_t compareSize;
 static int maxLevel = 0;
 static char* fill;        /* bytes written as file contents */
 static size_t fillSize;
@@ -139,7 +150,7 @@ static char* join(const char* folder, const char* name)
     return joined;
 }
 
-static void writeFile(const char* folder, const char* name, size_t size)
+static void ensureFill(size_t size)
 {
     if (size > fillSize) {
         free(fill);
@@ -151,11 +162,55 @@ static void writeFile(const char* folder, const char* name, size_t size)
         }
         memset(fill, ' ', fillSize);
     }
-    char* path = join(folder, name);
+}
+
+static void writeWhole(const char* path, size_t size)
+{
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0 || write(fd, fill, size) != (ssize_t)size || close(fd) != 0) {
         fprintf(stderr, "least_work: cannot write %s\n", path);
         exit(1);
+    }
+}
+
+/* Whether the file at path already holds `size` bytes of the fill. */
+static int alreadyWritten(const char* path, size_t size)
+{
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat info;
+    int same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (size_t)info.st_size == size;
+    if (same) {
+        if (size > compareSize) {
+            free(compareBuffer);
+            compareSize = size * 2;
+            compareBuffer = malloc(compareSize);
+            if (compareBuffer == NULL) {
+                perror("least_work");
+                exit(1);
+            }
+        }
+        same = read(fd, compareBuffer, size) == (ssize_t)size && memcmp(compareBuffer, fill, size) == 0;
+    }
+    close(fd);
+    return same;
+}
+
+static void writeFile(const char* folder, const char* name, size_t size, int folderIsNew)
+{
+    ensureFill(size);
+    char* path = join(folder, name);
+    if (!safe && (!refreshing || folderIsNew)) {
+        writeWhole(path, size);
+    } else if (folderIsNew || !refreshing || !alreadyWritten(path, size)) {
+        char* temporary = join(folder, ".least_work.tmp");
+        writeWhole(temporary, size);
+        if (rename(temporary, path) != 0) {
+            fprintf(stderr, "least_work: cannot rename %s\n", temporary);
+            exit(1);
+        }
+        free(temporary);
     }
     free(path);
 }
@@ -184,22 +239,41 @@ static size_t folderEntrySize(const char* name, int level, int isParent)
     return size;
 }
 
+/* The folders being read, from the top down: the engine lists a folder met
+ * again below itself (a link back up) but does not read it. */
+static struct { dev_t device; ino_t inode; } chain[16];
+
+static int inChain(const struct stat* info, int depth)
+{
+    for (int k = 0; k < depth; ++k)
+        if (chain[k].device == info->st_dev && chain[k].inode == info->st_ino)
+            return 1;
+    return 0;
+}
+
 static void listFolder(const char* source, int level, const char* outDir, const char* listName)
 {
     char* pageFolder = join(outDir, listName);
     char* resFolder = join(pageFolder, "res");
     char* subFolder = join(pageFolder, "sub");
-    mkdir(pageFolder, 0777);
-    mkdir(resFolder, 0777);
+    const int pageFolderIsNew = mkdir(pageFolder, 0777) == 0;
+    const int resFolderIsNew = mkdir(resFolder, 0777) == 0;
     if (level < maxLevel)
         mkdir(subFolder, 0777);
-    writeFile(resFolder, "estilo.css", STYLE_SHEET_SIZE);
-    writeFile(resFolder, "ImgDir.bmp", ICON_SIZE);
-    writeFile(resFolder, "ImgArq.bmp", ICON_SIZE);
+    writeFile(resFolder, "estilo.css", STYLE_SHEET_SIZE, resFolderIsNew);
+    writeFile(resFolder, "ImgDir.bmp", ICON_SIZE, resFolderIsNew);
+    writeFile(resFolder, "ImgArq.bmp", ICON_SIZE, resFolderIsNew);
 
     size_t page = kStyleSheetLine + kHeading + textSize(source) + kClosing;
     DIR* folder = opendir(source);
+    struct stat info;
+    if (folder != NULL && (fstat(dirfd(folder), &info) != 0 || inChain(&info, level))) {
+        closedir(folder);
+        folder = NULL;
+    }
     if (folder != NULL) {
+        chain[level].device = info.st_dev;
+        chain[level].inode = info.st_ino;
         page += folderEntrySize("..", level, 1);
         const struct dirent* entry;
         while ((entry = readdir(folder)) != NULL) {
@@ -219,7 +293,7 @@ static void listFolder(const char* source, int level, const char* outDir, const 
         }
         closedir(folder);
     }
-    writeFile(pageFolder, "Lista.html", page);
+    writeFile(pageFolder, "Lista.html", page, pageFolderIsNew);
     free(pageFolder);
     free(resFolder);
     free(subFolder);
@@ -231,13 +305,17 @@ int main(int argc, char** argv)
     for (; k < argc && argv[k][0] == '-'; ++k) {
         if (strcmp(argv[k], "--no-files") == 0)
             listFiles = 0;
+        else if (strcmp(argv[k], "--refresh") == 0)
+            refreshing = 1;
+        else if (strcmp(argv[k], "--safe") == 0)
+            safe = 1;
         else if (strcmp(argv[k], "--depth") == 0 && k + 1 < argc)
             maxLevel = atoi(argv[++k]);
         else
             break;
     }
-    if (argc - k != 3) {
-        fprintf(stderr, "usage: least_work [--no-files] [--depth N] SOURCE DESTINATION NAME\n");
+    if (argc - k != 3 || maxLevel < 0 || maxLevel > 15) {
+        fprintf(stderr, "usage: least_work [--no-files] [--depth N] [--refresh] [--safe] SOURCE DESTINATION NAME\n");
         return 2;
     }
     listFolder(argv[k], 0, argv[k + 1], argv[k + 2]);

@@ -14,7 +14,7 @@ namespace {
 // a file already holding the bytes to be saved is left as it is.
 platform::Existing existingIn(bool madeNow)
 {
-    return madeNow ? platform::Existing::Replace : platform::Existing::KeepWhenEqual;
+    return madeNow ? platform::Existing::NoneInNewFolder : platform::Existing::KeepWhenEqual;
 }
 
 } // namespace

@@ -32,8 +32,11 @@ protected:
 };
 
 enum class Existing {
-    Replace,       // the folder is new, or the file is to be written anyway
+    Replace,       // write the file anyway
     KeepWhenEqual, // leave a file that already holds these bytes
+    // The folder was made by this run, so nothing is there to look at or
+    // compare with; whatever appeared since is replaced, never followed.
+    NoneInNewFolder,
 };
 
 class StreamedSave final : public PieceWriter {
@@ -60,6 +63,7 @@ private:
     std::string name_;
     std::string shownPath_;
     int old_ = -1;                   // the existing file while its bytes still match
+    unsigned long long oldSize_ = 0;
     unsigned long long matched_ = 0; // bytes of the existing file matched so far
     std::unique_ptr<Temporary> temporary_;
 };

@@ -99,7 +99,8 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
     // Only a regular file is replaced; a link, a folder, a FIFO or a device
     // where the file goes is left as it is.
     struct stat present {};
-    if (::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (existing != Existing::NoneInNewFolder &&
+        ::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(present.st_mode))
             throw EFCreateError(shownPath_, "not a regular file");
         if (existing == Existing::KeepWhenEqual) {
@@ -110,6 +111,7 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
                 ::close(old_);
                 old_ = -1;
             }
+            oldSize_ = static_cast<unsigned long long>(opened.st_size);
             if (old_ >= 0)
                 return;
         }
@@ -199,8 +201,7 @@ bool StreamedSave::finish()
 {
     if (!temporary_) {
         // Every piece matched: the file is kept when it ends here too.
-        char extra = 0;
-        if (readAt(old_, &extra, 1, static_cast<off_t>(matched_)) == 0) {
+        if (matched_ == oldSize_) {
             ::close(old_);
             old_ = -1;
             return false;
