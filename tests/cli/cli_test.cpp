@@ -123,7 +123,7 @@ TEST_F(Cli, GenerateFailureExitsOneAndKeepsWhatWasWritten)
     const Outcome outcome = runCli({"--depth", "1", "src", "dest", "B"}, tree.path());
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + tree / "dest/B/sub/Fotos/res/estilo.css\n");
+    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + tree / "dest/B/sub/Fotos/res/estilo.css: Not a directory\n");
     EXPECT_TRUE(fs::exists(tree / "dest/B/res/estilo.css"));
     EXPECT_FALSE(fs::exists(tree / "dest/B/Lista.html"));
 }
