@@ -106,6 +106,12 @@ const BadArguments kBadArguments[] = {
     {"depth without value", {"src", "dest", "a", "--depth"}, "--depth needs a value"},
     {"missing source", {"nowhere", "dest", "a"}, "source 'nowhere' is not an existing folder"},
     {"source is a file", {"src/nota.txt", "dest", "a"}, "is not an existing folder"},
+    {"empty source", {"", "dest", "a"}, "source must not be empty"},
+    {"empty destination", {"src", "", "a"}, "destination must not be empty"},
+    {"name past the file system's limit", {"src", "dest", std::string(256, 'n')},
+     "invalid listing name: 256 bytes, more than the 255 the destination allows"},
+    {"control characters in a name are shown escaped", {"nowhere\x1b]0;x\x07", "dest", "a"},
+     "source 'nowhere\\x1B]0;x\\x07' is not an existing folder"},
     {"missing destination", {"src", "nowhere", "a"}, "destination 'nowhere' is not an existing folder"},
     {"empty name", {"src", "dest", ""}, "invalid listing name ''"},
     {"dot name", {"src", "dest", "."}, "invalid listing name '.'"},
@@ -154,6 +160,15 @@ TEST(ProgressLine, KeepsTheEndOfALongFolderWithinTheWidth)
     const std::string line = cli::ProgressLine::format(3, 120, "/backup/2024/fotos/ferias", 30);
     EXPECT_EQ(line, "3 folders, 120 entries: ...as");
     EXPECT_EQ(cli::ProgressLine::format(0, 0, "/a", 80), "0 folders, 0 entries: /a");
+}
+
+TEST(ProgressLine, EscapesControlsAndCutsOnWholeCharacters)
+{
+    // Each "é" is two bytes; the cut keeps whole characters and counts them.
+    const std::string line = cli::ProgressLine::format(0, 0, "/x\x1b[2J\xC2\x9B/\xC3\xA9\xC3\xA9\xC3\xA9", 30);
+    EXPECT_EQ(line, "0 folders, 0 entries: .../\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(cli::ProgressLine::format(0, 0, "/x\x1b\xC2\x9B\xFF", 80),
+              "0 folders, 0 entries: /x\\x1B\\u009B\\xFF");
 }
 
 TEST(CliBinary, StdoutHoldsOnlyThePathAndNoProgressOffATerminal)
