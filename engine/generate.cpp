@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <system_error>
 #include <vector>
 
 struct GenerateWalk {
@@ -58,6 +59,13 @@ bool isFolderEntry(const platform::Folder& source, const std::string& name, plat
         break;
     }
     return source.holdsFolder(name);
+}
+
+// A dangling link, a link loop, or a folder gone since it was listed.
+bool leadsNowhere(std::error_code why)
+{
+    return why == std::errc::no_such_file_or_directory ||
+           why == std::errc::too_many_symbolic_link_levels;
 }
 
 } // namespace
@@ -120,9 +128,10 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
                 child.listName = name;
                 child.outDir = subFolder;
                 platform::Folder childSource = source.openChild(name);
-                // A loop, or the page tree itself, is listed but not read.
+                // A loop, or the page tree itself, is listed but not read; so is
+                // a link that leads nowhere, which only counts as a folder.
                 const bool entered = childSource.isOpen() && walk.mayEnter(childSource.id());
-                if (childSource.isOpen() && !entered)
+                if (childSource.isOpen() ? !entered : leadsNowhere(childSource.error()))
                     childSource = platform::Folder();
                 if (entered)
                     walk.chain.push_back(childSource.id());

@@ -200,10 +200,19 @@ const HostileCase kCases[] = {
          EXPECT_TRUE(isUnreadPage(test_support::readFile(t / "Cat/sub/up/sub/Cat/Lista.html")));
          EXPECT_TRUE(isUnreadPage(test_support::readFile(t / "Cat/sub/up/sub/src/Lista.html")));
      }},
-    {"link that leads to itself",
-     [](const TempTree& t) { link("self", t / "src/self"); },
-     {"--depth", "1", "src", "dest", "Cat"}, {"src"}, 3,
-     "ordivex-cli: cannot read folder {T}/src/self: Too many levels of symbolic links\n"},
+    {"links that lead to each other or nowhere",
+     [](const TempTree& t) {
+         link("self", t / "src/self");
+         link("nowhere", t / "src/dangling");
+     },
+     {"--depth", "1", "src", "dest", "Cat"}, {"src"}, 0, "",
+     false,
+     [](const TempTree& t) {
+         // They count as folders, as a failed folder test does, and get the
+         // unread page; they are no folders that failed to read.
+         EXPECT_TRUE(isUnreadPage(test_support::readFile(t / "dest/Cat/sub/self/Lista.html")));
+         EXPECT_TRUE(isUnreadPage(test_support::readFile(t / "dest/Cat/sub/dangling/Lista.html")));
+     }},
     {"style sheet in the destination is a link to another file",
      [](const TempTree& t) {
          test_support::makeFolders(t / "dest/Cat/res");
