@@ -32,64 +32,70 @@ void temporaryName(char (&name)[live_temporaries::kNameSize])
     std::snprintf(name, sizeof name, ".ordivex-%ld-%lu.tmp", pid, counter.fetch_add(1));
 }
 
-// Removes the temporary on every way out that has not renamed it.
-class Temporary {
+// A file being written: removed on every way out that has not kept it, and
+// recorded, while it may need removing, for the interrupt cleanup.
+class PartFile {
 public:
-    Temporary(int folder, const char* name)
-        : folder_(folder), name_(name), slot_(live_temporaries::add(folder, name))
-    {
-    }
-    ~Temporary()
+    PartFile(int folder, const char* name) : folder_(folder), name_(name) {}
+    ~PartFile()
     {
         if (fd_ >= 0)
             ::close(fd_);
-        if (!kept_)
+        if (created_ && !kept_)
             ::unlinkat(folder_, name_, 0);
         live_temporaries::remove(slot_);
     }
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
 
+    void record() { slot_ = live_temporaries::add(folder_, name_); }
     bool create()
     {
         fd_ = ::openat(folder_, name_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            kept_ = true; // nothing was made, nothing to remove
-        return fd_ >= 0;
+        created_ = fd_ >= 0;
+        return created_;
     }
-    int fd() const { return fd_; }
-    bool close()
+    // Writes all of `bytes` and closes; false, errno set, when that fails.
+    bool write(std::string_view bytes)
     {
+        const bool written = writeAll(fd_, bytes);
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void kept() { kept_ = true; }
-
-private:
-    int folder_;
-    const char* name_;
-    int slot_;
-    int fd_ = -1;
-    bool kept_ = false;
-};
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        if (!written) {
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
             return false;
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        return ::close(fd) == 0;
     }
-    return true;
-}
+    void keep() { kept_ = true; }
+
+private:
+    static bool writeAll(int fd, std::string_view bytes)
+    {
+        const char* data = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, left);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    int folder_;
+    const char* name_;
+    int slot_ = -1;
+    int fd_ = -1;
+    bool created_ = false;
+    bool kept_ = false;
+};
 
 } // namespace
 
@@ -103,6 +109,23 @@ void saveBytesIn(const Folder& folder, std::string_view name, std::string_view b
     const int at = static_cast<int>(folder.native());
     const std::string target(name);
 
+    // A file not there yet is written in place: there is nothing to lose, and
+    // unless it is written whole it is removed again. It is recorded only once
+    // made, so the cleanup can never remove a file that was there before.
+    {
+        PartFile fresh(at, target.c_str());
+        if (fresh.create()) {
+            fresh.record();
+            // A short write (a full disk, a file-size limit) must not pass for a save.
+            if (!fresh.write(bytes))
+                throw EFWriteError(shownPath, reasonOf(errno));
+            fresh.keep();
+            return;
+        }
+        if (errno != EEXIST)
+            throw EFCreateError(shownPath, reasonOf(errno));
+    }
+
     // Only a regular file is replaced; a link, a folder, a FIFO or a device
     // where the file goes is left as it is.
     struct stat present {};
@@ -111,19 +134,18 @@ void saveBytesIn(const Folder& folder, std::string_view name, std::string_view b
 
     char temporary[live_temporaries::kNameSize];
     temporaryName(temporary);
-    Temporary file(at, temporary);
-    if (!file.create())
+    PartFile replacement(at, temporary);
+    replacement.record(); // its name is new: recording it first risks nothing
+    if (!replacement.create())
         throw EFCreateError(shownPath, reasonOf(errno));
-    // A short write (a full disk, a file-size limit) must not pass for a save.
-    if (!writeAll(file.fd(), bytes) || !file.close())
+    if (!replacement.write(bytes))
         throw EFWriteError(shownPath, reasonOf(errno));
     if (beforeReplace != nullptr)
         beforeReplace(name);
     if (::renameat(at, temporary, at, target.c_str()) != 0)
         throw EFCreateError(shownPath, reasonOf(errno));
-    file.kept();
+    replacement.keep();
 }
-
 void saveBytesToFile(const std::string& path, std::string_view bytes)
 {
     const std::size_t cut = path.rfind('/');

@@ -339,6 +339,17 @@ TEST_F(Replacement, FileSizeLimitFailsTheWriteAndKeepsTheOldPage)
     expectEarlierPageWhole();
 }
 
+TEST_F(Replacement, NewPageThatCannotBeWrittenWholeIsNotLeft)
+{
+    test_support::makeFolders(tree / "fresh");
+    const Outcome outcome = runInChild({"src", "fresh", "Cat"}, tree.path(), {false, 65536});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot write file " + tree / "fresh/Cat/Lista.html: File too large\n");
+    EXPECT_FALSE(fs::exists(tree / "fresh/Cat/Lista.html"));
+    EXPECT_TRUE(fs::exists(tree / "fresh/Cat/res/estilo.css"));
+    EXPECT_FALSE(temporaryLeftBelow(tree / "fresh"));
+}
+
 TEST(CliOutput, FailedWriteToStdoutIsReported)
 {
     TempTree tree;
