@@ -99,6 +99,10 @@ private:
 
 } // namespace
 
+// No fsync: it would cost a listing many times its run. A crash can still
+// lose a page written just before it (a new file empty or missing, a left-over
+// ".ordivex-*.tmp"), but a replaced page is the old or the new one on file
+// systems that order a rename-replace after its data, as ext4 does by default.
 void saveBytesIn(const Folder& folder, std::string_view name, std::string_view bytes,
                  const std::string& shownPath)
 {
