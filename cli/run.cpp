@@ -5,6 +5,7 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
+#include "engine/page_tree.h"
 #include "platform/exception.h"
 #include "platform/path.h"
 #include "resources/icons.h"
@@ -63,7 +64,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     progress.reset();
 
     const std::string topPage =
-        platform::joinPath(platform::joinPath(parsed.destination, parsed.name), "Lista.html");
+        page_tree::pageOf(page_tree::pageFolder(parsed.destination, parsed.name));
     std::fprintf(out, "%s\n", topPage.c_str());
     return 0;
 }

@@ -16,7 +16,12 @@ void DirList::add(std::string name, std::string_view kind)
     // The table grows: a folder of a hundred thousand photos loses nothing.
     names.push_back(std::move(name));
     kinds.emplace_back(kind);
-    ++count;
+}
+
+void DirList::clear()
+{
+    names.clear();
+    kinds.clear();
 }
 
 namespace {
@@ -80,7 +85,7 @@ void DirList::sort()
     // Ascending key order in O(n log n). Entries with equal keys are the same
     // mark and name, so which of them goes first cannot show; the index breaks
     // the tie anyway, which makes the order stable.
-    const auto n = static_cast<std::size_t>(count);
+    const std::size_t n = names.size();
     std::vector<SortKey> keys(n);
     for (std::size_t k = 0; k < n; ++k)
         keys[k] = {keyPrefix(kinds[k], names[k]), static_cast<std::uint32_t>(k)};

@@ -3,7 +3,6 @@
 // deep it lies, and its entries as two parallel tables (name, kind mark), plus
 // the generator that writes its page folder and those of its sub-folders.
 
-#include "platform/find_file.h"
 #include "platform/picture.h"
 #include "platform/string_list.h"
 
@@ -22,7 +21,12 @@ public:
     explicit DirList(std::string path);
     DirList(std::string path, std::int32_t level);
 
+    // The one way in: a name and its kind mark, always together.
     void add(std::string name, std::string_view kind);
+    // Forgets every entry; the folder, its level and its page's place stay.
+    void clear();
+    std::int32_t count() const { return static_cast<std::int32_t>(names.size()); }
+
     void sort();
     // Whether entry i orders before entry j: kind mark then name, compared as
     // unsigned bytes, a key that is a prefix of the other first.
@@ -30,24 +34,24 @@ public:
     // Whether path + "/" + name is a folder; a failed query counts as one.
     bool isDirectory(const std::string& name) const;
     std::string nameAt(std::int32_t i) const;
+    // The same without the copy, for the page and other readers on hot paths.
+    const std::string& nameRef(std::int32_t i) const { return names[static_cast<std::size_t>(i)]; }
     const std::string& kindAt(std::int32_t i) const { return kinds[static_cast<std::size_t>(i)]; }
 
     // Writes the page folder outDir/listName and, while level < maxLevel, those
-    // of the sub-folders. Raises platform::EFCreateError when a file cannot be
+    // of the sub-folders. Each run starts from an empty table and leaves it
+    // filled and sorted. Raises platform::EFCreateError when a file cannot be
     // created; what was written before stays.
     void generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                   const platform::Picture& fileIcon, const platform::StringList& css,
                   GenerateObserver* observer = nullptr);
 
-    std::vector<std::string> names;
-    std::vector<std::string> kinds;
     std::int32_t level = 0;
-    std::int32_t count = 0;
     std::string path;
     std::string listName;
     std::string outDir;
 
 private:
-    bool isFolderEntry(const std::string& name, platform::EntryKind known) const;
-    platform::StringList buildPage(std::int32_t maxLevel) const;
+    std::vector<std::string> names;
+    std::vector<std::string> kinds;
 };

@@ -3,6 +3,7 @@
 // first entry ("."), which callers never read: they call next() before each read
 // of `current`, so ".." is the first name they see.
 
+#include "platform/entry_kind.h"
 #include "platform/find_file.h"
 
 #include <string>

@@ -1,9 +1,11 @@
-// The page generator: one page folder per listed folder, written depth first.
+// The walk: one page folder per listed folder, written depth first. What a page
+// says is the page format's business; this file only walks and saves.
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
 #include "engine/generate_observer.h"
-#include "engine/page_text.h"
+#include "engine/page_format.h"
+#include "engine/page_tree.h"
 
 #include "platform/make_directory.h"
 #include "platform/path.h"
@@ -12,34 +14,10 @@ namespace {
 
 constexpr std::string_view kParentName = "..";
 
-constexpr std::string_view kStyleSheetLine =
-    "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>";
-constexpr std::string_view kHeadingStart = "<h2>Listando ";
-constexpr std::string_view kHeadingEnd = "</h2>";
-constexpr std::string_view kLinkStart = "        <a href='";
-constexpr std::string_view kLinkEnd = "'>";
-constexpr std::string_view kIconStart = "         <img border=0 class=ico src=";
-constexpr std::string_view kFolderIcon = "'res\\ImgDir.bmp'";
-constexpr std::string_view kFileIcon = "'res\\ImgArq.bmp'";
-constexpr std::string_view kIconEnd = "> ";
-constexpr std::string_view kEntryEnd = "<br>";
-constexpr std::string_view kLinkClose = "        </a>";
-constexpr std::string_view kRule = "<br><hr size=1>";
-constexpr std::string_view kFooter = "<div id=info>Listagem gerada com o Ordivex</div>";
-
-constexpr std::string_view kChildPage = "/Lista.html";
-constexpr std::string_view kParentPage = "../../Lista.html";
-constexpr std::string_view kSamePage = "#";
-
-// Bytes of an entry's lines besides its name, for reserving the page at once.
-constexpr std::size_t kEntryOverhead = 160;
-
-} // namespace
-
-bool DirList::isFolderEntry(const std::string& name, platform::EntryKind known) const
+// The folder read usually knows the kind already; links and file systems
+// without entry types are asked, so a link to a folder is a folder.
+bool isFolderEntry(const DirList& table, const std::string& name, platform::EntryKind known)
 {
-    // The folder read usually knows the kind already; links and file systems
-    // without entry types are asked, so a link to a folder is a folder.
     switch (known) {
     case platform::EntryKind::Folder:
         return true;
@@ -48,62 +26,19 @@ bool DirList::isFolderEntry(const std::string& name, platform::EntryKind known) 
     case platform::EntryKind::Unknown:
         break;
     }
-    return isDirectory(name);
+    return table.isDirectory(name);
 }
 
-platform::StringList DirList::buildPage(std::int32_t maxLevel) const
-{
-    platform::StringList page;
-    std::size_t estimate = 256 + path.size() * 2;
-    for (const std::string& name : names)
-        estimate += kEntryOverhead + name.size() * 2;
-    page.reserve(estimate);
-
-    page.add(kStyleSheetLine);
-    std::string line(kHeadingStart);
-    page_text::appendText(line, path);
-    line.append(kHeadingEnd);
-    page.add(line);
-
-    const bool linksSubFolders = level < maxLevel;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        const std::string& name = names[k];
-        const bool isFolder = kinds[k] == kFolderMark;
-        const bool isParent = name == kParentName;
-        const bool linked = isFolder && (linksSubFolders || isParent);
-        if (linked) {
-            line.assign(kLinkStart);
-            if (!isParent) {
-                line.append("sub/");
-                page_text::appendLinkPart(line, name);
-                line.append(kChildPage);
-            } else {
-                line.append(level > 0 ? kParentPage : kSamePage);
-            }
-            line.append(kLinkEnd);
-            page.add(line);
-        }
-        line.assign(kIconStart);
-        line.append(isFolder ? kFolderIcon : kFileIcon);
-        line.append(kIconEnd);
-        page_text::appendText(line, name);
-        line.append(kEntryEnd);
-        page.add(line);
-        if (linked)
-            page.add(kLinkClose);
-    }
-    page.add(kRule);
-    page.add(kFooter);
-    return page;
-}
+} // namespace
 
 void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                        const platform::Picture& fileIcon, const platform::StringList& css,
                        GenerateObserver* observer)
 {
-    const std::string pageFolder = platform::joinPath(outDir, listName);
-    const std::string resFolder = platform::joinPath(pageFolder, "res");
-    const std::string subFolder = platform::joinPath(pageFolder, "sub");
+    clear();
+    const std::string pageFolder = page_tree::pageFolder(outDir, listName);
+    const std::string resFolder = platform::joinPath(pageFolder, page_tree::kResourceFolder);
+    const std::string subFolder = platform::joinPath(pageFolder, page_tree::kSubFolder);
 
     // Failures here are not reported: the first save into a missing folder is.
     platform::makeDirectory(pageFolder);
@@ -111,9 +46,9 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     if (level < maxLevel)
         platform::makeDirectory(subFolder);
 
-    css.saveToFile(platform::joinPath(resFolder, "estilo.css"));
-    dirIcon.saveToFile(platform::joinPath(resFolder, "ImgDir.bmp"));
-    fileIcon.saveToFile(platform::joinPath(resFolder, "ImgArq.bmp"));
+    css.saveToFile(platform::joinPath(resFolder, page_tree::kStyleSheetFile));
+    dirIcon.saveToFile(platform::joinPath(resFolder, page_tree::kFolderIconFile));
+    fileIcon.saveToFile(platform::joinPath(resFolder, page_tree::kFileIconFile));
 
     if (observer != nullptr)
         observer->folderEntered(path);
@@ -121,7 +56,7 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     oslink::directory folder(path);
     while (folder.next()) {
         const std::string& name = folder.current;
-        if (isFolderEntry(name, folder.currentKind())) {
+        if (isFolderEntry(*this, name, folder.currentKind())) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
@@ -139,7 +74,7 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     }
 
     sort();
-    buildPage(maxLevel).saveToFile(platform::joinPath(pageFolder, "Lista.html"));
+    page_format::pageLines(*this, maxLevel).saveToFile(page_tree::pageOf(pageFolder));
     if (observer != nullptr)
         observer->folderWritten();
 }

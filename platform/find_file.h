@@ -4,14 +4,12 @@
 // the order the file system returns them, so a caller that skips the first entry
 // sees ".." first and never ".".
 
+#include "platform/entry_kind.h"
+
 #include <cstdint>
 #include <string>
 
 namespace platform {
-
-// What the folder read already tells about an entry, so the caller can skip an
-// attribute query; Unknown (links, file systems without entry types) means ask.
-enum class EntryKind : std::uint8_t { Unknown, Folder, Other };
 
 struct FindData {
     std::string fileName;

@@ -6,13 +6,13 @@
 #include "wizard/Unit3.h"
 #include "wizard/wizard_setup.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/handler.h"
 
 int main(int argc, char** argv)
 {
-    platform::qt::Application application(argc, argv);
-    platform::qt::runHandler([&] {
+    gui::Application application(argc, argv);
+    gui::runHandler([&] {
         wizard::initializeApplication(application);
         application.createForm(Form1);
         application.createForm(Form2);

@@ -3,10 +3,10 @@
 #include "wizard/Unit2.h"
 #include "wizard/folder_caption.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/folder_picker.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/folder_picker.h"
+#include "qt/handler.h"
 
 TForm1* Form1 = nullptr;
 
@@ -16,7 +16,7 @@ TForm1::TForm1(QWidget* parent) : PageFrame(parent)
     setBackground(QStringLiteral(":/artwork/background_colour.svg"));
     fixClientSize();
 
-    using platform::qt::connectHandler;
+    using gui::connectHandler;
     setShowHandler([this] { FormShow(); });
     connectHandler(e, &QLineEdit::textChanged, this, &TForm1::eChange);
     connectHandler(btSelecionar, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
@@ -37,7 +37,7 @@ void TForm1::FormShow()
 void TForm1::BitBtn1Click()
 {
     QString folder;
-    if (platform::qt::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
         e->setText(folder);
 }
 
@@ -48,12 +48,12 @@ void TForm1::eChange()
 
 void TForm1::btSairClick()
 {
-    platform::qt::Application::instance()->terminate();
+    gui::Application::instance()->terminate();
 }
 
 void TForm1::btContinuarClick()
 {
-    list = std::make_unique<DirList>(platform::qt::fileSystemBytes(e->text()));
+    list = std::make_unique<DirList>(gui::fileSystemBytes(e->text()));
     Form2->show();
     hide();
 }

@@ -3,13 +3,13 @@
 // Going on creates the listing's table for that folder and shows page 2.
 
 #include "engine/Dirlist.h"
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 
 #include "ui_Unit1.h"
 
 #include <memory>
 
-class TForm1 : public platform::qt::PageFrame, public Ui::TForm1 {
+class TForm1 : public gui::PageFrame, public Ui::TForm1 {
     Q_OBJECT
 
 public:

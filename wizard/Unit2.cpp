@@ -4,10 +4,10 @@
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/folder_picker.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/folder_picker.h"
+#include "qt/handler.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -29,7 +29,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     ImgDir->setPicture(platform::Picture(resources::folderIconBmp()));
     ImgArq->setPicture(platform::Picture(resources::fileIconBmp()));
 
-    using platform::qt::connectHandler;
+    using gui::connectHandler;
     setShowHandler([this] { FormShow(); });
     setCloseHandler([this] { FormClose(); });
     connectHandler(eNome, &QLineEdit::textChanged, this, &TForm2::eDirChange);
@@ -52,7 +52,7 @@ void TForm2::FormShow()
 
 void TForm2::FormClose()
 {
-    platform::qt::Application::instance()->terminate();
+    gui::Application::instance()->terminate();
 }
 
 void TForm2::eDirChange()
@@ -78,7 +78,7 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     QString folder;
-    if (platform::qt::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
         eDir->setText(folder);
 }
 
@@ -96,17 +96,14 @@ void TForm2::btContinuarClick()
     setEnabled(false);
     QCoreApplication::processEvents();
 
-    // A run fills the table; after a failed run the next one starts afresh.
-    if (Form1->list->count != 0)
-        Form1->list = std::make_unique<DirList>(Form1->list->path);
     DirList& list = *Form1->list;
-    list.listName = platform::qt::fileSystemBytes(eNome->text());
-    list.outDir = platform::qt::fileSystemBytes(eDir->text());
+    list.listName = gui::fileSystemBytes(eNome->text());
+    list.outDir = gui::fileSystemBytes(eDir->text());
 
     // A failure is shown while the page still waits; once the message has been
     // read the page is usable again, so the name or the destination can be
     // corrected and the run repeated. Page 3 follows only a complete run.
-    const bool generated = platform::qt::runHandler([&] {
+    const bool generated = gui::runHandler([&] {
         list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
     });
 

@@ -3,12 +3,12 @@
 // generator and shows page 3. Holds what every page folder gets a copy of:
 // the style sheet lines and the two icons.
 
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 #include "platform/string_list.h"
 
 #include "ui_Unit2.h"
 
-class TForm2 : public platform::qt::PageFrame, public Ui::TForm2 {
+class TForm2 : public gui::PageFrame, public Ui::TForm2 {
     Q_OBJECT
 
 public:

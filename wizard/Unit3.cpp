@@ -3,10 +3,11 @@
 #include "wizard/Unit1.h"
 #include "wizard/Unit2.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/handler.h"
-#include "platform/qt/shell.h"
+#include "engine/page_tree.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/handler.h"
+#include "qt/shell.h"
 
 TForm3* Form3 = nullptr;
 
@@ -16,7 +17,7 @@ TForm3::TForm3(QWidget* parent) : PageFrame(parent)
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
 
-    using platform::qt::connectHandler;
+    using gui::connectHandler;
     setShowHandler([this] { FormShow(); });
     setCloseHandler([this] { FormClose(); });
     connectHandler(btVisualizar, &QToolButton::clicked, this, &TForm3::btVisualizarClick);
@@ -27,7 +28,7 @@ TForm3::TForm3(QWidget* parent) : PageFrame(parent)
 
 void TForm3::FormShow()
 {
-    eNome->setText(platform::qt::displayText(Form1->list->listName));
+    eNome->setText(gui::displayText(Form1->list->listName));
     // The page folder exactly as the generator built it: a destination of "/"
     // shows a doubled separator.
     eLocal->setText(Form2->eDir->text() + QLatin1Char('/') + eNome->text());
@@ -35,17 +36,18 @@ void TForm3::FormShow()
 
 void TForm3::FormClose()
 {
-    platform::qt::Application::instance()->terminate();
+    gui::Application::instance()->terminate();
 }
 
 void TForm3::btVisualizarClick()
 {
-    platform::qt::Shell::open(eLocal->text() + QStringLiteral("/Lista.html"));
+    gui::Shell::open(eLocal->text() + QLatin1Char('/') +
+                    QString::fromLatin1(page_tree::kPageFile.data(), page_tree::kPageFile.size()));
 }
 
 void TForm3::SpeedButton1Click()
 {
-    platform::qt::Shell::open(eLocal->text());
+    gui::Shell::open(eLocal->text());
 }
 
 void TForm3::SpeedButton2Click()

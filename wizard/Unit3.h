@@ -2,11 +2,11 @@
 // Page 3: reports the finished listing, its name and the folder of its top
 // page, and offers to open the page, open the folder, or start again.
 
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 
 #include "ui_Unit3.h"
 
-class TForm3 : public platform::qt::PageFrame, public Ui::TForm3 {
+class TForm3 : public gui::PageFrame, public Ui::TForm3 {
     Q_OBJECT
 
 public:

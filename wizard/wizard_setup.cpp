@@ -1,6 +1,6 @@
 #include "wizard/wizard_setup.h"
 
-#include "platform/qt/application.h"
+#include "qt/application.h"
 
 #ifdef ORDIVEX_HAS_ARTWORK
 #include "artwork.h"
@@ -8,7 +8,7 @@
 
 namespace wizard {
 
-void initializeApplication(platform::qt::Application& application)
+void initializeApplication(gui::Application& application)
 {
 #ifdef ORDIVEX_HAS_ARTWORK
     initArtwork();

@@ -2,12 +2,12 @@
 // What the program does before its pages exist: the artwork, the fonts, the
 // window icon and the application title. Tests start the pages the same way.
 
-namespace platform::qt {
+namespace gui {
 class Application;
 }
 
 namespace wizard {
 
-void initializeApplication(platform::qt::Application& application);
+void initializeApplication(gui::Application& application);
 
 } // namespace wizard

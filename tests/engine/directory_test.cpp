@@ -98,13 +98,13 @@ TEST(DirListConstruction, StartsEmpty)
 {
     DirList top("/a/b");
     EXPECT_EQ(top.level, 0);
-    EXPECT_EQ(top.count, 0);
+    EXPECT_EQ(top.count(), 0);
     EXPECT_EQ(top.path, "/a/b");
     EXPECT_TRUE(top.listName.empty());
     EXPECT_TRUE(top.outDir.empty());
     DirList child("/a/b/c", 3);
     EXPECT_EQ(child.level, 3);
-    EXPECT_EQ(child.count, 0);
+    EXPECT_EQ(child.count(), 0);
 }
 
 } // namespace

@@ -26,21 +26,26 @@ DirList tableOf(const Entries& entries)
 Entries entriesOf(const DirList& table)
 {
     Entries entries;
-    for (std::int32_t i = 0; i < table.count; ++i)
+    for (std::int32_t i = 0; i < table.count(); ++i)
         entries.emplace_back(table.nameAt(i), table.kindAt(i));
     return entries;
 }
 
 // The pairwise exchange pass the page order is defined by: for every i, every
 // j below it, swap when entry i precedes entry j.
-void exchangeSort(DirList& table)
+// The keys are built and compared whole, as unsigned bytes, the way the
+// definition states it, independently of the table's own comparison.
+Entries exchangeSorted(Entries entries)
 {
-    for (std::int32_t i = 0; i < table.count; ++i)
-        for (std::int32_t j = 0; j < i; ++j)
-            if (table.precedes(i, j)) {
-                std::swap(table.names[static_cast<std::size_t>(i)], table.names[static_cast<std::size_t>(j)]);
-                std::swap(table.kinds[static_cast<std::size_t>(i)], table.kinds[static_cast<std::size_t>(j)]);
-            }
+    auto key = [](const std::pair<std::string, std::string>& entry) {
+        std::string k = entry.second + entry.first;
+        return std::basic_string<unsigned char>(k.begin(), k.end());
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (key(entries[i]) < key(entries[j]))
+                std::swap(entries[i], entries[j]);
+    return entries;
 }
 
 struct OrderCase {
@@ -56,7 +61,7 @@ TEST_P(PageOrder, SortsAsTheKeyOrderSays)
     DirList table = tableOf(GetParam().added);
     table.sort();
     EXPECT_EQ(entriesOf(table), GetParam().sorted);
-    EXPECT_EQ(table.count, static_cast<std::int32_t>(GetParam().sorted.size()));
+    EXPECT_EQ(table.count(), static_cast<std::int32_t>(GetParam().sorted.size()));
 }
 
 const OrderCase kOrderCases[] = {
@@ -97,10 +102,10 @@ TEST(Sort, MoreThanAThousandEntriesAreAllKeptInOrder)
     DirList table("/source");
     for (int i = kEntries - 1; i >= 0; --i)
         table.add("photo" + std::to_string(i) + ".jpg", i % 7 == 0 ? "A" : "B");
-    ASSERT_EQ(table.count, kEntries);
+    ASSERT_EQ(table.count(), kEntries);
     table.sort();
-    ASSERT_EQ(table.count, kEntries);
-    for (std::int32_t i = 1; i < table.count; ++i)
+    ASSERT_EQ(table.count(), kEntries);
+    for (std::int32_t i = 1; i < table.count(); ++i)
         ASSERT_TRUE(table.precedes(i - 1, i)) << "at " << i << ": " << table.nameAt(i - 1) << ", " << table.nameAt(i);
 }
 
@@ -119,10 +124,8 @@ TEST(Sort, MatchesTheExchangePassOnRandomTables)
             entries.emplace_back(name, random() % 2 ? "A" : "B"); // duplicates are likely
         }
         DirList fast = tableOf(entries);
-        DirList reference = tableOf(entries);
         fast.sort();
-        exchangeSort(reference);
-        ASSERT_EQ(entriesOf(fast), entriesOf(reference)) << "round " << round;
+        ASSERT_EQ(entriesOf(fast), exchangeSorted(entries)) << "round " << round;
     }
 }
 

@@ -2,9 +2,9 @@
 // that an error escaping an event handler reaches it once and goes no further.
 
 #include "platform/exception.h"
-#include "platform/qt/application.h"
-#include "platform/qt/exception_display.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/exception_display.h"
+#include "qt/handler.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,18 +15,18 @@
 #include <memory>
 #include <stdexcept>
 
-using platform::qt::ExceptionDisplay;
+using gui::ExceptionDisplay;
 
 class ExceptionDisplayTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<platform::qt::Application> application;
+    std::unique_ptr<gui::Application> application;
     QStringList shown;
 
 private slots:
     void initTestCase()
     {
-        application = std::make_unique<platform::qt::Application>();
+        application = std::make_unique<gui::Application>();
         application->setTitle(QStringLiteral("Ordivex (Beta)"));
         ExceptionDisplay::setRecorder([this](const QString& text) { shown.append(text); });
     }
@@ -63,7 +63,7 @@ private slots:
     {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, text);
-        QCOMPARE(QByteArray::fromStdString(platform::qt::exceptionDisplayText(message.toStdString())), text);
+        QCOMPARE(QByteArray::fromStdString(gui::exceptionDisplayText(message.toStdString())), text);
         ExceptionDisplay::show(message.toStdString());
         QCOMPARE(shown, QStringList({QString::fromUtf8(text)}));
     }
@@ -82,7 +82,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, texts);
         bool after = false;
-        const bool completed = platform::qt::runHandler([&] {
+        const bool completed = gui::runHandler([&] {
             switch (kind) {
             case 0:
                 throw platform::EFCreateError("/x/res/estilo.css");
@@ -103,7 +103,7 @@ private slots:
     void aHandlerThatSucceedsShowsNothing()
     {
         int runs = 0;
-        QVERIFY(platform::qt::runHandler([&] { ++runs; }));
+        QVERIFY(gui::runHandler([&] { ++runs; }));
         QCOMPARE(runs, 1);
         QVERIFY(shown.isEmpty());
     }
@@ -138,7 +138,7 @@ private slots:
             }
         });
         poll.start(10);
-        platform::qt::runHandler([] { throw platform::EFCreateError("/z"); });
+        gui::runHandler([] { throw platform::EFCreateError("/z"); });
         poll.stop();
         ExceptionDisplay::setRecorder([this](const QString& text) { shown.append(text); });
         QCOMPARE(seen, QStringLiteral("Cannot create file /z."));

@@ -3,7 +3,7 @@
 
 #include "running_wizard.h"
 
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 
 #include <QImage>
 #include <QTest>
@@ -29,7 +29,7 @@ private slots:
         const QString source = makeSourceTree(work.path());
 
         save(Form1, QStringLiteral("page1-start"));
-        platform::qt::FolderPicker::queueAnswer(source);
+        gui::FolderPicker::queueAnswer(source);
         QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
         save(Form1, QStringLiteral("page1-chosen"));
         QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
@@ -37,7 +37,7 @@ private slots:
         save(Form2, QStringLiteral("page2-start"));
         QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos & F"));
         Form2->eNome->insert(QStringLiteral("érias"));
-        platform::qt::FolderPicker::queueAnswer(work.path());
+        gui::FolderPicker::queueAnswer(work.path());
         QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
         QTest::mouseClick(Form2->cSub, Qt::LeftButton);
         QTest::keyClick(Form2->c22, Qt::Key_Up);

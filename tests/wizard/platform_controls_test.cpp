@@ -2,11 +2,11 @@
 // spin edit, accelerator labels, flat glyph buttons, the folder picker's
 // answers and the hand-off's URLs.
 
-#include "platform/qt/folder_picker.h"
-#include "platform/qt/glyph_button.h"
-#include "platform/qt/label.h"
-#include "platform/qt/shell.h"
-#include "platform/qt/spin_edit.h"
+#include "qt/folder_picker.h"
+#include "qt/glyph_button.h"
+#include "qt/label.h"
+#include "qt/shell.h"
+#include "qt/spin_edit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +20,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
-using platform::qt::FolderPicker;
-using platform::qt::SpinEdit;
+using gui::FolderPicker;
+using gui::SpinEdit;
 
 class PlatformControlsTest : public QObject {
     Q_OBJECT
@@ -91,17 +91,17 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(platform::qt::Label::shownText(text), shown);
+        QCOMPARE(gui::Label::shownText(text), shown);
     }
 
     void labelCutsOffAtItsWidthAndAutoSizesToText()
     {
-        platform::qt::Label fixed;
+        gui::Label fixed;
         fixed.resize(436, 16);
         fixed.setText(QString(300, QLatin1Char('W')));
         QCOMPARE(fixed.size(), QSize(436, 16));
 
-        platform::qt::Label fitted;
+        gui::Label fitted;
         fitted.setPixelSize(13);
         fitted.setAutoSize(true);
         fitted.setText(QStringLiteral("Listar arquivos"));
@@ -113,7 +113,7 @@ private slots:
     {
         QWidget window;
         auto* edit = new QLineEdit(&window);
-        auto* button = new platform::qt::GlyphButton(&window);
+        auto* button = new gui::GlyphButton(&window);
         button->setText(QStringLiteral("&Visualizar"));
         button->move(0, 30);
         window.show();
@@ -216,7 +216,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, url);
-        const QUrl made = platform::qt::Shell::urlForPath(path);
+        const QUrl made = gui::Shell::urlForPath(path);
         QVERIFY(made.isLocalFile());
         QCOMPARE(made.toString(QUrl::FullyEncoded), url);
     }
@@ -224,9 +224,9 @@ private slots:
     void shellRecorderReceivesThePathUnchanged()
     {
         QStringList paths;
-        platform::qt::Shell::setRecorder([&](const QString& path) { paths.append(path); });
-        platform::qt::Shell::open(QStringLiteral("//Fotos"));
-        platform::qt::Shell::setRecorder({});
+        gui::Shell::setRecorder([&](const QString& path) { paths.append(path); });
+        gui::Shell::open(QStringLiteral("//Fotos"));
+        gui::Shell::setRecorder({});
         QCOMPARE(paths, QStringList({QStringLiteral("//Fotos")}));
     }
 };

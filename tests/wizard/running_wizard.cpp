@@ -2,29 +2,29 @@
 
 #include "wizard/wizard_setup.h"
 
-#include "platform/qt/exception_display.h"
-#include "platform/qt/shell.h"
+#include "qt/exception_display.h"
+#include "qt/shell.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
-RunningWizard::RunningWizard() : application_(std::make_unique<platform::qt::Application>())
+RunningWizard::RunningWizard() : application_(std::make_unique<gui::Application>())
 {
     wizard::initializeApplication(*application_);
     application_->createForm(Form1);
     application_->createForm(Form2);
     application_->createForm(Form3);
-    platform::qt::ExceptionDisplay::setRecorder([this](const QString& text) { shownErrors.append(text); });
-    platform::qt::Shell::setRecorder([this](const QString& path) { shellPaths.append(path); });
+    gui::ExceptionDisplay::setRecorder([this](const QString& text) { shownErrors.append(text); });
+    gui::Shell::setRecorder([this](const QString& path) { shellPaths.append(path); });
     restart();
 }
 
 RunningWizard::~RunningWizard()
 {
-    platform::qt::ExceptionDisplay::setRecorder({});
-    platform::qt::Shell::setRecorder({});
+    gui::ExceptionDisplay::setRecorder({});
+    gui::Shell::setRecorder({});
     application_.reset();
 }
 

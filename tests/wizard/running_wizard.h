@@ -7,7 +7,7 @@
 #include "wizard/Unit2.h"
 #include "wizard/Unit3.h"
 
-#include "platform/qt/application.h"
+#include "qt/application.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -30,7 +30,7 @@ public:
     QStringList shellPaths;
 
 private:
-    std::unique_ptr<platform::qt::Application> application_;
+    std::unique_ptr<gui::Application> application_;
 };
 
 // A small backup folder: two sub-folders (one with a sub-folder of its own and

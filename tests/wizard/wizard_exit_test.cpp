@@ -4,7 +4,7 @@
 
 #include "running_wizard.h"
 
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 
 #include <QTest>
 
@@ -29,29 +29,29 @@ private slots:
         QTemporaryDir work;
         RunningWizard wizard;
         const QString source = makeSourceTree(work.path());
-        platform::qt::PageFrame* shown = Form1;
+        gui::PageFrame* shown = Form1;
         if (page >= 2) {
-            platform::qt::FolderPicker::queueAnswer(source);
+            gui::FolderPicker::queueAnswer(source);
             QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
             QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
             shown = Form2;
         }
         if (page == 3) {
             QTest::keyClicks(Form2->eNome, QStringLiteral("Lista"));
-            platform::qt::FolderPicker::queueAnswer(work.path());
+            gui::FolderPicker::queueAnswer(work.path());
             QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
             QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
             shown = Form3;
         }
         QVERIFY(shown->isVisible());
-        QVERIFY(!platform::qt::Application::instance()->terminateRequested());
+        QVERIFY(!gui::Application::instance()->terminateRequested());
         if (closeBox) {
             shown->close();
         } else {
             activateWindow(shown);
             QTest::keyClick(shown, Qt::Key_A, Qt::AltModifier);
         }
-        QTRY_VERIFY(platform::qt::Application::instance()->terminateRequested());
+        QTRY_VERIFY(gui::Application::instance()->terminateRequested());
         QVERIFY(wizard.shownErrors.isEmpty());
     }
 };

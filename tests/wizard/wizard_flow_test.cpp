@@ -5,7 +5,7 @@
 
 #include "running_wizard.h"
 
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -21,7 +21,7 @@
 
 #include <memory>
 
-using platform::qt::FolderPicker;
+using gui::FolderPicker;
 
 namespace {
 
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(Form1->e->text().isEmpty());
         QVERIFY(Form1->e->isReadOnly());
         QVERIFY(!Form1->btContinuar->isEnabled());
-        QCOMPARE(platform::qt::Application::instance()->mainForm(), Form1);
+        QCOMPARE(gui::Application::instance()->mainForm(), Form1);
         // Centred the first time (give or take the window frame the platform
         // adds); where the user put it afterwards.
         const QPoint screenCentre = Form1->screen()->availableGeometry().center();
@@ -370,7 +370,7 @@ private slots:
         click(Form2->btContinuar);
         QVERIFY(onlyVisible(Form3));
         QCOMPARE(Form3->eNome->text(), QStringLiteral("A&B && C"));
-        QCOMPARE(platform::qt::Label::shownText(Form3->eNome->text()), QStringLiteral("AB & C"));
+        QCOMPARE(gui::Label::shownText(Form3->eNome->text()), QStringLiteral("AB & C"));
         QVERIFY(QFileInfo::exists(destination + QStringLiteral("/A&B && C/Lista.html")));
         // The label keeps its width whatever the text: the rest is cut off.
         QCOMPARE(Form3->eLocal->width(), 436);
@@ -412,7 +412,7 @@ private slots:
     void pagesHaveTheirFixedFrame()
     {
         const struct {
-            platform::qt::PageFrame* page;
+            gui::PageFrame* page;
             QSize size;
             QString caption;
         } pages[] = {
@@ -452,9 +452,9 @@ private slots:
 
     void closingTheMainFormEndsTheProgram()
     {
-        QVERIFY(!platform::qt::Application::instance()->terminateRequested());
+        QVERIFY(!gui::Application::instance()->terminateRequested());
         Form1->close();
-        QVERIFY(platform::qt::Application::instance()->terminateRequested());
+        QVERIFY(gui::Application::instance()->terminateRequested());
     }
 };
 

@@ -1,7 +1,7 @@
-#include "platform/qt/folder_picker.h"
+#include "qt/folder_picker.h"
 
 #include "platform/path.h"
-#include "platform/qt/file_system_text.h"
+#include "qt/file_system_text.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 
 std::deque<std::optional<QString>>& queue()
@@ -84,4 +84,4 @@ QString FolderPicker::lastCaption()
     return caption();
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,12 +1,12 @@
-#include "platform/qt/image.h"
+#include "qt/image.h"
 
-#include "platform/qt/artwork_pixmap.h"
+#include "qt/artwork_pixmap.h"
 
 #include <QPainter>
 
 #include <utility>
 
-namespace platform::qt {
+namespace gui {
 
 Image::Image(QWidget* parent) : QWidget(parent)
 {
@@ -46,4 +46,4 @@ void Image::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, pixmap_);
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,15 +1,15 @@
-#include "platform/qt/exception_display.h"
+#include "qt/exception_display.h"
 
 #include "platform/exception.h"
-#include "platform/qt/application.h"
-#include "platform/qt/file_system_text.h"
-#include "platform/qt/recorder_seam.h"
+#include "qt/application.h"
+#include "qt/file_system_text.h"
+#include "qt/recorder_seam.h"
 
 #include <QMessageBox>
 
 #include <exception>
 
-namespace platform::qt {
+namespace gui {
 
 std::string exceptionDisplayText(std::string_view message)
 {
@@ -67,4 +67,4 @@ void ExceptionDisplay::setRecorder(Recorder recorder)
     RecorderSeam<ExceptionDisplay>::set(std::move(recorder));
 }
 
-} // namespace platform::qt
+} // namespace gui

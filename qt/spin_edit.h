@@ -5,7 +5,7 @@
 
 #include <QSpinBox>
 
-namespace platform::qt {
+namespace gui {
 
 class SpinEdit : public QSpinBox {
     Q_OBJECT
@@ -23,4 +23,4 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,10 +1,10 @@
-#include "platform/qt/shell.h"
+#include "qt/shell.h"
 
-#include "platform/qt/recorder_seam.h"
+#include "qt/recorder_seam.h"
 
 #include <QDesktopServices>
 
-namespace platform::qt {
+namespace gui {
 
 void Shell::open(const QString& path)
 {
@@ -27,4 +27,4 @@ void Shell::setRecorder(Recorder recorder)
     RecorderSeam<Shell>::set(std::move(recorder));
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -3,13 +3,13 @@
 // is shown by the exception display and the message loop goes on, so no
 // exception ever unwinds through Qt's own frames.
 
-#include "platform/qt/exception_display.h"
+#include "qt/exception_display.h"
 
 #include <QObject>
 
 #include <utility>
 
-namespace platform::qt {
+namespace gui {
 
 // Runs body; returns false when it failed and its error has been shown.
 template <class Body>
@@ -34,4 +34,4 @@ QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Form* form
                             [form, handler] { runHandler([form, handler] { (form->*handler)(); }); });
 }
 
-} // namespace platform::qt
+} // namespace gui

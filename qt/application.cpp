@@ -1,13 +1,13 @@
-#include "platform/qt/application.h"
+#include "qt/application.h"
 
-#include "platform/qt/artwork_pixmap.h"
-#include "platform/qt/fonts.h"
+#include "qt/artwork_pixmap.h"
+#include "qt/fonts.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QWidget>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 
 Application* current = nullptr;
@@ -93,4 +93,4 @@ void Application::terminate()
     QCoreApplication::quit();
 }
 
-} // namespace platform::qt
+} // namespace gui

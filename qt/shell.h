@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace platform::qt {
+namespace gui {
 
 class Shell {
 public:
@@ -25,4 +25,4 @@ public:
     static void setRecorder(Recorder recorder);
 };
 
-} // namespace platform::qt
+} // namespace gui

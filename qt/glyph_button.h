@@ -7,7 +7,7 @@
 #include <QString>
 #include <QToolButton>
 
-namespace platform::qt {
+namespace gui {
 
 class GlyphButton : public QToolButton {
     Q_OBJECT
@@ -29,4 +29,4 @@ private:
     QString glyph_;
 };
 
-} // namespace platform::qt
+} // namespace gui

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-namespace platform::qt {
+namespace gui {
 
 // One seam per Owner class; the recorder receives what would have been shown
 // or handed on.
@@ -34,4 +34,4 @@ private:
     }
 };
 
-} // namespace platform::qt
+} // namespace gui

@@ -12,7 +12,7 @@
 class QApplication;
 class QWidget;
 
-namespace platform::qt {
+namespace gui {
 
 class Application {
 public:
@@ -60,4 +60,4 @@ private:
     bool terminateRequested_ = false;
 };
 
-} // namespace platform::qt
+} // namespace gui

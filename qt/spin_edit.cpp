@@ -1,4 +1,4 @@
-#include "platform/qt/spin_edit.h"
+#include "qt/spin_edit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QProxyStyle>
 #include <QWheelEvent>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 
 // The application's look with the spin edit's own repeat timing.
@@ -77,4 +77,4 @@ void SpinEdit::wheelEvent(QWheelEvent* event)
     event->ignore();
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,8 +1,8 @@
-#include "platform/qt/page_frame.h"
+#include "qt/page_frame.h"
 
-#include "platform/qt/application.h"
-#include "platform/qt/artwork_pixmap.h"
-#include "platform/qt/handler.h"
+#include "qt/application.h"
+#include "qt/artwork_pixmap.h"
+#include "qt/handler.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-namespace platform::qt {
+namespace gui {
 
 PageFrame::PageFrame(QWidget* parent) : QWidget(parent)
 {
@@ -82,4 +82,4 @@ void PageFrame::closeEvent(QCloseEvent* event)
         application->terminate();
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,9 +1,9 @@
-#include "platform/qt/fonts.h"
+#include "qt/fonts.h"
 
 #include <QFont>
 #include <QStringList>
 
-namespace platform::qt {
+namespace gui {
 
 void installFontSubstitutes()
 {
@@ -17,4 +17,4 @@ void installFontSubstitutes()
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,9 +1,9 @@
-#include "platform/qt/label.h"
+#include "qt/label.h"
 
 #include <QEvent>
 #include <QPainter>
 
-namespace platform::qt {
+namespace gui {
 
 Label::Label(QWidget* parent) : QWidget(parent)
 {
@@ -128,4 +128,4 @@ void Label::paintEvent(QPaintEvent*)
     painter.drawText(box, drawFlags(), text_);
 }
 
-} // namespace platform::qt
+} // namespace gui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace platform::qt {
+namespace gui {
 
 class FolderPicker {
 public:
@@ -24,4 +24,4 @@ public:
     static QString lastCaption();
 };
 
-} // namespace platform::qt
+} // namespace gui

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-namespace platform::qt {
+namespace gui {
 
 // The drawing at `size` logical pixels; a null pixmap when it cannot be read.
 QPixmap artworkPixmap(const QString& resource, QSize size, qreal pixelRatio = 0);
@@ -17,4 +17,4 @@ QPixmap artworkPixmap(const QString& resource, QSize size, qreal pixelRatio = 0)
 // look of a disabled button from them.
 QIcon artworkIcon(const QString& resource, std::initializer_list<int> sizes);
 
-} // namespace platform::qt
+} // namespace gui

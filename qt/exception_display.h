@@ -12,7 +12,7 @@
 
 class QMessageBox;
 
-namespace platform::qt {
+namespace gui {
 
 // The text shown for a message: a "." is appended when the message is not empty
 // and its last byte lies above '.', so a sentence gets its full stop while a
@@ -38,4 +38,4 @@ public:
     static void setRecorder(Recorder recorder);
 };
 
-} // namespace platform::qt
+} // namespace gui

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace platform::qt {
+namespace gui {
 
 class Label : public QWidget {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
     QColor color_;
 };
 
-} // namespace platform::qt
+} // namespace gui

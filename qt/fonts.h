@@ -3,8 +3,8 @@
 // "Arial Black"); these map them to families Debian installs, metric-compatible
 // where there is one, so the tabled pixel heights and box sizes still fit.
 
-namespace platform::qt {
+namespace gui {
 
 void installFontSubstitutes();
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,12 +1,12 @@
-#include "platform/qt/glyph_button.h"
+#include "qt/glyph_button.h"
 
-#include "platform/qt/artwork_pixmap.h"
-#include "platform/qt/label.h"
+#include "qt/artwork_pixmap.h"
+#include "qt/label.h"
 
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-namespace platform::qt {
+namespace gui {
 namespace {
 constexpr int kGlyphTextGap = 4;
 }
@@ -63,4 +63,4 @@ void GlyphButton::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace platform::qt
+} // namespace gui

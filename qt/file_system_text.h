@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::qt {
+namespace gui {
 
 inline std::string fileSystemBytes(const QString& text)
 {
@@ -22,4 +22,4 @@ inline QString displayText(std::string_view bytes)
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-} // namespace platform::qt
+} // namespace gui

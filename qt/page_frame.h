@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace platform::qt {
+namespace gui {
 
 class PageFrame : public QWidget {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     std::function<void()> closeHandler_;
 };
 
-} // namespace platform::qt
+} // namespace gui

@@ -1,4 +1,4 @@
-#include "platform/qt/artwork_pixmap.h"
+#include "qt/artwork_pixmap.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace platform::qt {
+namespace gui {
 
 QPixmap artworkPixmap(const QString& resource, QSize size, qreal pixelRatio)
 {
@@ -37,4 +37,4 @@ QIcon artworkIcon(const QString& resource, std::initializer_list<int> sizes)
     return icon;
 }
 
-} // namespace platform::qt
+} // namespace gui

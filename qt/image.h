@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace platform::qt {
+namespace gui {
 
 class Image : public QWidget {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     QPixmap pixmap_;
 };
 
-} // namespace platform::qt
+} // namespace gui

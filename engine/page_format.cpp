@@ -1,0 +1,86 @@
+#include "engine/page_format.h"
+
+#include "engine/Dirlist.h"
+#include "engine/page_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace page_format {
+namespace {
+
+constexpr std::string_view kParentName = "..";
+
+constexpr std::string_view kStyleSheetLine =
+    "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>";
+constexpr std::string_view kHeadingStart = "<h2>Listando ";
+constexpr std::string_view kHeadingEnd = "</h2>";
+constexpr std::string_view kLinkStart = "        <a href='";
+constexpr std::string_view kLinkEnd = "'>";
+constexpr std::string_view kIconStart = "         <img border=0 class=ico src=";
+constexpr std::string_view kFolderIcon = "'res\\ImgDir.bmp'";
+constexpr std::string_view kFileIcon = "'res\\ImgArq.bmp'";
+constexpr std::string_view kIconEnd = "> ";
+constexpr std::string_view kEntryEnd = "<br>";
+constexpr std::string_view kLinkClose = "        </a>";
+constexpr std::string_view kRule = "<br><hr size=1>";
+constexpr std::string_view kFooter = "<div id=info>Listagem gerada com o Ordivex</div>";
+
+constexpr std::string_view kChildPageStart = "sub/";
+constexpr std::string_view kChildPageEnd = "/Lista.html";
+constexpr std::string_view kParentPage = "../../Lista.html";
+constexpr std::string_view kSamePage = "#";
+
+// Bytes of an entry's lines besides its name, for reserving the page at once.
+constexpr std::size_t kEntryOverhead = 160;
+
+} // namespace
+
+platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
+{
+    const std::int32_t count = sorted.count();
+    platform::StringList page;
+    std::size_t estimate = 256 + sorted.path.size() * 2;
+    for (std::int32_t k = 0; k < count; ++k)
+        estimate += kEntryOverhead + sorted.nameRef(k).size() * 2;
+    page.reserve(estimate);
+
+    page.add(kStyleSheetLine);
+    std::string line(kHeadingStart);
+    page_text::appendText(line, sorted.path);
+    line.append(kHeadingEnd);
+    page.add(line);
+
+    const bool linksSubFolders = sorted.level < maxLevel;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::string& name = sorted.nameRef(k);
+        const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
+        const bool isParent = name == kParentName;
+        const bool linked = isFolder && (linksSubFolders || isParent);
+        if (linked) {
+            line.assign(kLinkStart);
+            if (!isParent) {
+                line.append(kChildPageStart);
+                page_text::appendLinkPart(line, name);
+                line.append(kChildPageEnd);
+            } else {
+                line.append(sorted.level > 0 ? kParentPage : kSamePage);
+            }
+            line.append(kLinkEnd);
+            page.add(line);
+        }
+        line.assign(kIconStart);
+        line.append(isFolder ? kFolderIcon : kFileIcon);
+        line.append(kIconEnd);
+        page_text::appendText(line, name);
+        line.append(kEntryEnd);
+        page.add(line);
+        if (linked)
+            page.add(kLinkClose);
+    }
+    page.add(kRule);
+    page.add(kFooter);
+    return page;
+}
+
+} // namespace page_format

@@ -1,0 +1,35 @@
+#pragma once
+// Where things go in a page folder: the one home of the tree's file and folder
+// names, so the generator, the batch command and the wizard agree on them.
+
+#include "platform/path.h"
+
+#include <string>
+#include <string_view>
+
+namespace page_tree {
+
+inline constexpr std::string_view kPageFile = "Lista.html";
+inline constexpr std::string_view kResourceFolder = "res";
+inline constexpr std::string_view kSubFolder = "sub";
+inline constexpr std::string_view kStyleSheetFile = "estilo.css";
+inline constexpr std::string_view kFolderIconFile = "ImgDir.bmp";
+inline constexpr std::string_view kFileIconFile = "ImgArq.bmp";
+
+// The deepest level the front ends offer: sub-folders get pages of their own
+// down to this many levels below the top.
+inline constexpr int kMaxDepth = 4;
+
+// The page folder of a listing: the destination joined with the listing name.
+inline std::string pageFolder(std::string_view outDir, std::string_view listName)
+{
+    return platform::joinPath(outDir, listName);
+}
+
+// The page inside a page folder.
+inline std::string pageOf(std::string_view pageFolder)
+{
+    return platform::joinPath(pageFolder, kPageFile);
+}
+
+} // namespace page_tree
