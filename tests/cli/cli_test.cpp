@@ -18,6 +18,8 @@ using test_support::TempTree;
 
 namespace {
 
+using test_support::PrintTo;
+
 struct Outcome {
     int status;
     std::string out;
