@@ -8,7 +8,7 @@ namespace oslink {
 directory::directory(const std::string& path)
 {
     const std::uint32_t attributes = platform::getFileAttributes(path);
-    if (attributes == platform::kInvalidFileAttributes || attributes == 0)
+    if (attributes == platform::kInvalidFileAttributes)
         return;
     std::string pattern = path;
     if (!pattern.empty() && pattern.back() != platform::kPathSeparator)

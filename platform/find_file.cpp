@@ -60,7 +60,7 @@ FindHandle findFirstFile(const std::string& pattern, FindData& data)
 
 bool findNextFile(FindHandle handle, FindData& data)
 {
-    if (handle == kInvalidFindHandle || handle == 0)
+    if (handle == kInvalidFindHandle)
         return false;
     Search* search = toSearch(handle);
     if (search->served == 1) {
@@ -82,7 +82,7 @@ bool findNextFile(FindHandle handle, FindData& data)
 
 void findClose(FindHandle handle)
 {
-    if (handle == kInvalidFindHandle || handle == 0)
+    if (handle == kInvalidFindHandle)
         return;
     Search* search = toSearch(handle);
     ::closedir(search->folder);
