@@ -3,8 +3,7 @@
  * in each, files of the same sizes (the page, the style sheet, the two icons),
  * but nothing is sorted and no page text is built. Each folder is read once
  * with readdir, an entry is stat'ed only when readdir does not tell its type,
- * and each file is written with one write. Like the engine, it does not read
- * a folder again below itself (a link back up). What is left is what the file
+ * and each file is written with one write. What is left is what the file
  * system itself costs, which is the yardstick for the listing engine.
  *
  *   least_work [--no-files] [--depth N] [--refresh] [--safe] SOURCE DESTINATION NAME
@@ -18,6 +17,9 @@
  * The page size is counted with the engine's rules for writing names (HTML
  * references for the five specials and for UTF-8 characters, %XX in links),
  * so the bench can check that both programs wrote the same number of bytes.
+ * Like the engine, it does not descend into a folder already on the way down
+ * from the top (a link back up), nor into the top page folder; that costs one
+ * stat per folder descended.
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -111,7 +113,7 @@ static size_t textSize(const char* text)
             size += special ? special : 1;
             len = 1;
         } else if ((len = utf8Length(s, left, &cp)) != 0) {
-            size += 3 + decimalDigits(cp); /* &#N; */
+            size += cp <= 0x9F ? 8 : 3 + decimalDigits(cp); /* &#N;, C1 controls &#65533; */
         } else {
             size += 8; /* &#65533; */
             len = 1;
@@ -239,16 +241,24 @@ static size_t folderEntrySize(const char* name, int level, int isParent)
     return size;
 }
 
-/* The folders being read, from the top down: the engine lists a folder met
- * again below itself (a link back up) but does not read it. */
-static struct { dev_t device; ino_t inode; } chain[16];
+/* The folders from the top down to the one being read, and the top page folder. */
+static struct { dev_t dev; ino_t ino; } chain[8], pageFolderId;
+static int chainLength;
 
-static int inChain(const struct stat* info, int depth)
+static int mayEnter(const char* folder)
 {
-    for (int k = 0; k < depth; ++k)
-        if (chain[k].device == info->st_dev && chain[k].inode == info->st_ino)
-            return 1;
-    return 0;
+    struct stat info;
+    if (stat(folder, &info) != 0)
+        memset(&info, 0, sizeof info); /* read as unreadable anyway */
+    for (int k = 0; k < chainLength; ++k)
+        if (chain[k].dev == info.st_dev && chain[k].ino == info.st_ino)
+            return 0;
+    if (pageFolderId.dev == info.st_dev && pageFolderId.ino == info.st_ino)
+        return 0;
+    chain[chainLength].dev = info.st_dev;
+    chain[chainLength].ino = info.st_ino;
+    ++chainLength;
+    return 1;
 }
 
 static void listFolder(const char* source, int level, const char* outDir, const char* listName)
@@ -264,16 +274,18 @@ static void listFolder(const char* source, int level, const char* outDir, const 
     writeFile(resFolder, "ImgDir.bmp", ICON_SIZE, resFolderIsNew);
     writeFile(resFolder, "ImgArq.bmp", ICON_SIZE, resFolderIsNew);
 
-    size_t page = kStyleSheetLine + kHeading + textSize(source) + kClosing;
-    DIR* folder = opendir(source);
-    struct stat info;
-    if (folder != NULL && (fstat(dirfd(folder), &info) != 0 || inChain(&info, level))) {
-        closedir(folder);
-        folder = NULL;
+    if (level == 0) {
+        struct stat info;
+        if (stat(pageFolder, &info) == 0) {
+            pageFolderId.dev = info.st_dev;
+            pageFolderId.ino = info.st_ino;
+        }
     }
+
+    size_t page = kStyleSheetLine + kHeading + textSize(source) + kClosing;
+    const int entered = mayEnter(source);
+    DIR* folder = entered ? opendir(source) : NULL;
     if (folder != NULL) {
-        chain[level].device = info.st_dev;
-        chain[level].inode = info.st_ino;
         page += folderEntrySize("..", level, 1);
         const struct dirent* entry;
         while ((entry = readdir(folder)) != NULL) {
@@ -293,6 +305,8 @@ static void listFolder(const char* source, int level, const char* outDir, const 
         }
         closedir(folder);
     }
+    if (entered)
+        --chainLength;
     writeFile(pageFolder, "Lista.html", page, pageFolderIsNew);
     free(pageFolder);
     free(resFolder);
@@ -314,7 +328,7 @@ int main(int argc, char** argv)
         else
             break;
     }
-    if (argc - k != 3 || maxLevel < 0 || maxLevel > 15) {
+    if (argc - k != 3 || maxLevel < 0 || maxLevel > 6) {
         fprintf(stderr, "usage: least_work [--no-files] [--depth N] [--refresh] [--safe] SOURCE DESTINATION NAME\n");
         return 2;
     }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <system_error>
 #include <vector>
 
 struct GenerateWalk {
@@ -92,9 +93,10 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
                 child.listName = name;
                 child.outDir = subFolder;
                 platform::Folder childSource = source.openChild(name);
-                // A loop, or the page tree itself, is listed but not read.
+                // A loop, or the page tree itself, is listed but not read; so is
+                // a link that leads nowhere, which only counts as a folder.
                 const bool entered = childSource.isOpen() && walk.mayEnter(childSource.id());
-                if (childSource.isOpen() && !entered)
+                if (childSource.isOpen() ? !entered : page_folder::leadsNowhere(childSource.error()))
                     childSource = platform::Folder();
                 if (entered)
                     walk.chain.push_back(childSource.id());

@@ -55,6 +55,12 @@ bool isFolderEntry(const platform::Folder& source, const std::string& name, plat
     return source.holdsFolder(name);
 }
 
+bool leadsNowhere(std::error_code why)
+{
+    return why == std::errc::no_such_file_or_directory ||
+           why == std::errc::too_many_symbolic_link_levels;
+}
+
 void savePage(const DirList& sorted, const Made& made, std::int32_t maxLevel)
 {
     const std::string pageFolder = page_tree::pageFolder(sorted.outDir, sorted.listName);

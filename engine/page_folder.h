@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 class DirList;
 
@@ -39,6 +40,11 @@ Made make(const DirList& table, const platform::Folder& out, std::int32_t maxLev
 // The folder read usually knows the kind already; links and file systems
 // without entry types are asked, so a link to a folder is a folder.
 bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known);
+
+// Whether a sub-folder that could not be opened is a dangling link, a link
+// loop, or a folder gone since it was listed: it is listed with an empty page
+// but is not an unreadable folder.
+bool leadsNowhere(std::error_code why);
 
 // Saves the page of `sorted` into its page folder.
 void savePage(const DirList& sorted, const Made& made, std::int32_t maxLevel);

@@ -166,12 +166,16 @@ private:
             const Node& parent = *node->parent;
             node->source = parent.sourceForChildren->openChild(table.listName);
             node->chain = parent.chain;
+            // A loop, or the page tree itself, is listed but not read; so is a
+            // link that leads nowhere, which only counts as a folder.
             if (node->source.isOpen()) {
                 const platform::FolderId id = node->source.id();
                 if (mayEnter(*node, id))
                     node->chain.push_back(id);
                 else
                     node->source = platform::Folder();
+            } else if (page_folder::leadsNowhere(node->source.error())) {
+                node->source = platform::Folder();
             }
         }
 

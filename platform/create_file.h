@@ -1,7 +1,9 @@
 #pragma once
-// The save of a whole file. The bytes go to a temporary file in the same
-// folder, which replaces the file only once it is complete and is removed on
-// any failure, so a reader finds the old file or the new one, never a part.
+// The save of a whole file. An existing file is replaced only once the new one
+// is complete: the bytes go to a temporary file in the same folder, renamed
+// over it at the end and removed on any failure, so the old file or the new
+// one is there, never a part. A file not there yet is written in place and
+// removed again unless written whole.
 // Something other than a regular file where the file goes (a link, a folder,
 // a FIFO, a device) is never opened or replaced.
 //

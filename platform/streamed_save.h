@@ -1,7 +1,10 @@
 #pragma once
 // The save of a file handed over in pieces, so a page of a million entries is
-// never held whole. The bytes go to a temporary file in the same folder, which
-// replaces the file only once it is complete and is removed on any failure.
+// never held whole. A file not there yet is written in place and removed
+// again unless written whole. An existing file is replaced only once the new
+// one is complete: the bytes go to a temporary file in the same folder,
+// renamed over it at the end and removed on any failure, so the old file or
+// the new one is there, never a part.
 //
 // An existing regular file may be kept: with Existing::KeepWhenEqual the
 // pieces are first compared with the file's bytes, and a file that already
@@ -12,7 +15,8 @@
 // Something other than a regular file where the file goes (a link, a folder,
 // a FIFO, a device) is never opened or replaced. Raises EFCreateError
 // ("Cannot create file PATH") when the file cannot be made and EFWriteError
-// ("Cannot write file PATH") when it cannot be written whole.
+// ("Cannot write file PATH") when it cannot be written whole; the system's
+// reason travels beside the message.
 
 #include "platform/folder.h"
 
@@ -32,11 +36,9 @@ protected:
 };
 
 enum class Existing {
-    Replace,       // write the file anyway
-    KeepWhenEqual, // leave a file that already holds these bytes
-    // The folder was made by this run, so nothing is there to look at or
-    // compare with; whatever appeared since is replaced, never followed.
-    NoneInNewFolder,
+    Replace,         // write the file anyway
+    KeepWhenEqual,   // leave a file that already holds these bytes
+    NoneInNewFolder, // the folder was made by this run: nothing to compare with
 };
 
 class StreamedSave final : public PieceWriter {
@@ -54,8 +56,9 @@ public:
     bool finish();
 
 private:
-    struct Temporary;
-    void startWriting();
+    struct PartFile;
+    bool createInPlace();
+    void startReplacement();
     void writeAll(std::string_view bytes);
     bool compare(std::string_view piece);
 
@@ -65,7 +68,8 @@ private:
     int old_ = -1;                   // the existing file while its bytes still match
     unsigned long long oldSize_ = 0;
     unsigned long long matched_ = 0; // bytes of the existing file matched so far
-    std::unique_ptr<Temporary> temporary_;
+    std::unique_ptr<PartFile> part_; // the file being written, once writing has started
+    bool replacing_ = false;         // part_ is a temporary that replaces the file
 };
 
 // The whole file at once; true when written, false when kept.

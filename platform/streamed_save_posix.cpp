@@ -63,21 +63,33 @@ char* chunkBuffer()
 
 } // namespace
 
-// The temporary file of a save, removed on every way out that has not
-// renamed it, and recorded so an interruption removes it too.
-struct StreamedSave::Temporary {
-    Temporary(int folder) : folder(folder)
+// A file being written: removed on every way out that has not kept it, and
+// recorded, while it may need removing, for the interrupt cleanup. It is
+// recorded only once made, so the cleanup never removes a file that was there
+// before.
+struct StreamedSave::PartFile {
+    PartFile(int folder, const char* name) : folder(folder)
     {
-        temporaryName(name);
-        slot = live_temporaries::add(folder, name);
+        std::snprintf(this->name, sizeof this->name, "%s", name);
     }
-    ~Temporary()
+    ~PartFile()
     {
         if (fd >= 0)
             ::close(fd);
-        if (made && !renamed)
+        if (made && !kept)
             ::unlinkat(folder, name, 0);
         live_temporaries::remove(slot);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool create()
+    {
+        fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        made = fd >= 0;
+        if (made)
+            slot = live_temporaries::add(folder, name);
+        return made;
     }
 
     int folder;
@@ -85,7 +97,7 @@ struct StreamedSave::Temporary {
     int slot = -1;
     int fd = -1;
     bool made = false;
-    bool renamed = false;
+    bool kept = false;
 };
 
 StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::string shownPath,
@@ -96,27 +108,31 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
         const std::error_code why = folder.error();
         throw EFCreateError(shownPath_, why ? why.message() : reasonOf(EBADF));
     }
+    // A file not there yet is written in place: there is nothing to lose.
+    // Where one may be there to keep, it is looked at first.
+    if (existing != Existing::KeepWhenEqual && createInPlace())
+        return;
     // Only a regular file is replaced; a link, a folder, a FIFO or a device
     // where the file goes is left as it is.
     struct stat present {};
-    if (existing != Existing::NoneInNewFolder &&
-        ::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(present.st_mode))
-            throw EFCreateError(shownPath_, "not a regular file");
-        if (existing == Existing::KeepWhenEqual) {
-            old_ = ::openat(folder_, name_.c_str(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            struct stat opened {};
-            if (old_ >= 0 && (::fstat(old_, &opened) != 0 || !S_ISREG(opened.st_mode))) {
-                ::close(old_);
-                old_ = -1;
-            }
+    if (::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT && createInPlace())
+            return;
+        // Gone or come since: the replacement decides.
+    } else if (!S_ISREG(present.st_mode)) {
+        throw EFCreateError(shownPath_, "not a regular file");
+    } else if (existing == Existing::KeepWhenEqual) {
+        old_ = ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat opened {};
+        if (old_ >= 0 && ::fstat(old_, &opened) == 0 && S_ISREG(opened.st_mode)) {
             oldSize_ = static_cast<unsigned long long>(opened.st_size);
-            if (old_ >= 0)
-                return;
+            return;
         }
+        if (old_ >= 0)
+            ::close(old_);
+        old_ = -1;
     }
-    startWriting();
+    startReplacement();
 }
 
 StreamedSave::~StreamedSave()
@@ -125,14 +141,29 @@ StreamedSave::~StreamedSave()
         ::close(old_);
 }
 
-void StreamedSave::startWriting()
+// Makes the file in place; false when something is there already. A file that
+// cannot be made at all raises.
+bool StreamedSave::createInPlace()
 {
-    temporary_ = std::make_unique<Temporary>(folder_);
-    temporary_->fd = ::openat(folder_, temporary_->name,
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (temporary_->fd < 0)
+    auto part = std::make_unique<PartFile>(folder_, name_.c_str());
+    if (!part->create()) {
+        if (errno == EEXIST)
+            return false;
         throw EFCreateError(shownPath_, reasonOf(errno));
-    temporary_->made = true;
+    }
+    part_ = std::move(part);
+    return true;
+}
+
+void StreamedSave::startReplacement()
+{
+    char temporary[live_temporaries::kNameSize];
+    temporaryName(temporary);
+    auto part = std::make_unique<PartFile>(folder_, temporary);
+    if (!part->create())
+        throw EFCreateError(shownPath_, reasonOf(errno));
+    part_ = std::move(part);
+    replacing_ = true;
     // The bytes that matched come from the old file, which is then let go.
     char* buffer = chunkBuffer();
     for (unsigned long long copied = 0; copied < matched_;) {
@@ -153,7 +184,7 @@ void StreamedSave::writeAll(std::string_view bytes)
 {
     // A short write (a full disk, a file-size limit) must not pass for a save.
     while (!bytes.empty()) {
-        const ssize_t n = ::write(temporary_->fd, bytes.data(), bytes.size());
+        const ssize_t n = ::write(part_->fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -185,7 +216,7 @@ bool StreamedSave::compare(std::string_view piece)
 
 void StreamedSave::write(std::string_view piece)
 {
-    if (temporary_) {
+    if (part_) {
         writeAll(piece);
         return;
     }
@@ -193,30 +224,37 @@ void StreamedSave::write(std::string_view piece)
     if (compare(piece))
         return;
     const auto agreed = static_cast<std::size_t>(matched_ - before);
-    startWriting();
+    startReplacement();
     writeAll(piece.substr(agreed));
 }
 
 bool StreamedSave::finish()
 {
-    if (!temporary_) {
+    if (!part_) {
         // Every piece matched: the file is kept when it ends here too.
         if (matched_ == oldSize_) {
             ::close(old_);
             old_ = -1;
             return false;
         }
-        startWriting();
+        startReplacement();
     }
-    const int fd = std::exchange(temporary_->fd, -1);
+    // No fsync: it would cost a listing many times its run. A crash can still
+    // lose a page written just before it (a new file empty or missing, a
+    // left-over ".ordivex-*.tmp"), but a replaced page is the old or the new
+    // one on file systems that order a rename-replace after its data, as ext4
+    // does by default.
+    const int fd = std::exchange(part_->fd, -1);
     if (::close(fd) != 0)
         throw EFWriteError(shownPath_, reasonOf(errno));
-    if (beforeReplace != nullptr)
-        beforeReplace(name_);
-    if (::renameat(folder_, temporary_->name, folder_, name_.c_str()) != 0)
-        throw EFCreateError(shownPath_, reasonOf(errno));
-    temporary_->renamed = true;
-    temporary_.reset();
+    if (replacing_) {
+        if (beforeReplace != nullptr)
+            beforeReplace(name_);
+        if (::renameat(folder_, part_->name, folder_, name_.c_str()) != 0)
+            throw EFCreateError(shownPath_, reasonOf(errno));
+    }
+    part_->kept = true;
+    part_.reset();
     return true;
 }
 

@@ -25,6 +25,8 @@ using test_support::TempTree;
 
 namespace {
 
+using test_support::PrintTo;
+
 const std::string kGolden = std::string(ORDIVEX_FIXTURES) + "/golden";
 const std::string kRes = std::string(ORDIVEX_FIXTURES) + "/res";
 
@@ -70,7 +72,7 @@ private:
 };
 
 struct GoldenCase {
-    const char* name;
+    const char* what; // also the expected tree's folder
     bool listFiles;
     std::int32_t maxLevel;
 };
@@ -99,7 +101,7 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
 
     EXPECT_EQ(test_support::snapshot("source"), sourceBefore) << "the source tree was written to";
 
-    const std::string expected = kGolden + "/expected/" + golden().name;
+    const std::string expected = kGolden + "/expected/" + golden().what;
     const std::string listing = treeListing("out/Catalogo");
     if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
         fs::remove_all(expected);
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, Golden,
                                                           GoldenCase{"depth2-folders", false, 2}),
                                           testing::Values(1, 8)),
                          [](const testing::TestParamInfo<std::tuple<GoldenCase, int>>& info) {
-                             return test_support::caseName(std::get<0>(info.param).name) + "_jobs" +
+                             return test_support::caseName(std::get<0>(info.param).what) + "_jobs" +
                                     std::to_string(std::get<1>(info.param));
                          });
 
