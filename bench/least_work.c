@@ -6,7 +6,7 @@
  * and each file is written with one write. What is left is what the file
  * system itself costs, which is the yardstick for the listing engine.
  *
- *   least_work [--no-files] [--depth N] [--refresh] [--safe] SOURCE DESTINATION NAME
+ *   least_work [--no-files] [--depth N] [--refresh] SOURCE DESTINATION NAME
  *
  * With --refresh it refreshes a tree it wrote before the way a careful
  * refresh must: a file in a folder that was already there is read and
@@ -50,7 +50,6 @@ static const size_t kClosing = sizeof "<br><hr size=1>" - 1 + 2 +
 
 static int listFiles = 1;
 static int refreshing = 0;
-static int safe = 0;
 static char* compareBuffer;
 static size_t compareSize;
 static int maxLevel = 0;
@@ -203,9 +202,9 @@ static void writeFile(const char* folder, const char* name, size_t size, int fol
 {
     ensureFill(size);
     char* path = join(folder, name);
-    if (!safe && (!refreshing || folderIsNew)) {
+    if (!refreshing || folderIsNew) {
         writeWhole(path, size);
-    } else if (folderIsNew || !refreshing || !alreadyWritten(path, size)) {
+    } else if (!alreadyWritten(path, size)) {
         char* temporary = join(folder, ".least_work.tmp");
         writeWhole(temporary, size);
         if (rename(temporary, path) != 0) {
@@ -321,15 +320,13 @@ int main(int argc, char** argv)
             listFiles = 0;
         else if (strcmp(argv[k], "--refresh") == 0)
             refreshing = 1;
-        else if (strcmp(argv[k], "--safe") == 0)
-            safe = 1;
         else if (strcmp(argv[k], "--depth") == 0 && k + 1 < argc)
             maxLevel = atoi(argv[++k]);
         else
             break;
     }
     if (argc - k != 3 || maxLevel < 0 || maxLevel > 6) {
-        fprintf(stderr, "usage: least_work [--no-files] [--depth N] [--refresh] [--safe] SOURCE DESTINATION NAME\n");
+        fprintf(stderr, "usage: least_work [--no-files] [--depth N] [--refresh] SOURCE DESTINATION NAME\n");
         return 2;
     }
     listFolder(argv[k], 0, argv[k + 1], argv[k + 2]);

@@ -8,17 +8,20 @@
 #include <stdexcept>
 #include <utility>
 
-// Names are copied into blocks of this size (a longer name gets a block of its
-// own), so a folder of a million names costs few allocations and no copying
-// when the table grows.
+// Names are copied into blocks that double in size up to kLargestBlock (a
+// longer name gets a block of its own), so a folder of a million names costs
+// few allocations and no copying when the table grows, and a folder of ten
+// names costs one small block.
 struct DirList::NameBlocks {
-    static constexpr std::size_t kBlockSize = 256 * 1024;
+    static constexpr std::size_t kFirstBlock = 4 * 1024;
+    static constexpr std::size_t kLargestBlock = 256 * 1024;
 
     const char* store(std::string_view name)
     {
         if (name.size() > left) {
-            const std::size_t size = std::max(kBlockSize, name.size());
-            blocks.push_back(std::make_unique<char[]>(size));
+            nextSize = std::min(kLargestBlock, blocks.empty() ? kFirstBlock : nextSize * 2);
+            const std::size_t size = std::max(nextSize, name.size());
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
             next = blocks.back().get();
             left = size;
         }
@@ -33,6 +36,7 @@ struct DirList::NameBlocks {
     std::vector<std::unique_ptr<char[]>> blocks;
     char* next = nullptr;
     std::size_t left = 0;
+    std::size_t nextSize = 0;
 };
 
 DirList::DirList(std::string path) : DirList(std::move(path), 0) {}

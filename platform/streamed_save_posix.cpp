@@ -57,7 +57,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 char* chunkBuffer()
 {
-    thread_local std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kChunk);
+    thread_local std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kChunk);
     return buffer.get();
 }
 
