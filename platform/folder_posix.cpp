@@ -109,12 +109,18 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     if (!isOpen())
         return Folder(kClosed, error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor));
     const std::string bare(name);
-    const bool madeNow = ::mkdirat(descriptorOf(handle_), bare.c_str(), 0777) == 0;
-    if (!madeNow && errno != EEXIST)
-        return Folder(kClosed, lastError());
-    if (made != nullptr)
-        *made = madeNow;
-    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kStandFlags | O_NOFOLLOW);
+    const int at = descriptorOf(handle_);
+    // Opened first: refreshing a listing finds its folders there, and an
+    // open costs less than a make that fails.
+    int fd = ::openat(at, bare.c_str(), kStandFlags | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) {
+        const bool madeNow = ::mkdirat(at, bare.c_str(), 0777) == 0;
+        if (!madeNow && errno != EEXIST)
+            return Folder(kClosed, lastError());
+        if (made != nullptr)
+            *made = madeNow;
+        fd = ::openat(at, bare.c_str(), kStandFlags | O_NOFOLLOW);
+    }
     if (fd < 0) {
         // A link in the way reads as what it is to the listing: not a folder.
         if (errno == ELOOP)

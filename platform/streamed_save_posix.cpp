@@ -122,15 +122,13 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
     } else if (!S_ISREG(present.st_mode)) {
         throw EFCreateError(shownPath_, "not a regular file");
     } else if (existing == Existing::KeepWhenEqual) {
+        // Should it be something else by now, reading it fails and the
+        // replacement goes ahead as it would have.
         old_ = ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat opened {};
-        if (old_ >= 0 && ::fstat(old_, &opened) == 0 && S_ISREG(opened.st_mode)) {
-            oldSize_ = static_cast<unsigned long long>(opened.st_size);
+        if (old_ >= 0) {
+            oldSize_ = static_cast<unsigned long long>(present.st_size);
             return;
         }
-        if (old_ >= 0)
-            ::close(old_);
-        old_ = -1;
     }
     startReplacement();
 }
@@ -204,8 +202,13 @@ bool StreamedSave::compare(std::string_view piece)
         const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(matched_));
         if (got < 0)
             return false;
-        const auto same = static_cast<std::size_t>(
-            std::mismatch(piece.begin(), piece.begin() + got, buffer).first - piece.begin());
+        const auto read = static_cast<std::size_t>(got);
+        // Equal is the common case, and memcmp tells it fastest.
+        const std::size_t same =
+            std::memcmp(piece.data(), buffer, read) == 0
+                ? read
+                : static_cast<std::size_t>(std::mismatch(piece.begin(), piece.begin() + got, buffer).first -
+                                           piece.begin());
         matched_ += same;
         if (same < size)
             return false;
