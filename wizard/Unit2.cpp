@@ -3,8 +3,10 @@
 #include "wizard/Unit1.h"
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
+#include "wizard/run_progress.h"
 
 #include "qt/application.h"
+#include "qt/busy_run.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
 #include "qt/handler.h"
@@ -12,6 +14,7 @@
 #include "resources/stylesheet.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStringList>
 
 TForm2* Form2 = nullptr;
@@ -103,9 +106,7 @@ void TForm2::btContinuarClick()
     // A failure is shown while the page still waits; once the message has been
     // read the page is usable again, so the name or the destination can be
     // corrected and the run repeated. Page 3 follows only a complete run.
-    const bool generated = gui::runHandler([&] {
-        list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
-    });
+    const bool generated = gui::runHandler([&] { generateListing(list); });
 
     setCursor(Qt::ArrowCursor);
     setEnabled(true);
@@ -115,6 +116,24 @@ void TForm2::btContinuarClick()
 
     Form3->show();
     hide();
+}
+
+void TForm2::generateListing(DirList& list)
+{
+    // Read on this thread; the worker only reads the copies and the pictures,
+    // which nothing changes while the page waits.
+    const bool listFiles = cArquivos->isChecked();
+    const int maxLevel = c22->value();
+    const platform::StringList lines = cssLines();
+
+    wizard::RunProgress progress;
+    const auto showProgress = [&] { eProgresso->setText(progress.line(eProgresso->fontMetrics(), eProgresso->width())); };
+    showProgress();
+    eProgresso->show();
+    // Gone when the run ends, before a failure is shown.
+    const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
+    gui::runBusy([&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
+                 showProgress);
 }
 
 void TForm2::btSairClick()
