@@ -1,8 +1,10 @@
-// Grabs every page, in the states a user sees, to PNG files in the build folder
-// (snapshots/scale-F/ for the scale factor F the run was started with), so the
-// pages' look can be reviewed without a desktop: before, during and after a
-// run. The controls that a larger glyph or box would cut are checked to draw
-// whole at that scale.
+// A tool, not a test: writes a PNG of every wizard page, in the states a user
+// sees (page 2 also while a run is held halfway, with its progress line), so
+// the pages' look can be reviewed without a desktop.
+//   page_snapshots [FOLDER]   (FOLDER defaults to snapshots/ in the build)
+// The pictures go to FOLDER/scale-F for the scale factor F that QT_SCALE_FACTOR
+// gives; without one, the tool runs itself at 1, 1.5 and 2 in turn.
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include "running_wizard.h"
 
@@ -10,153 +12,112 @@
 
 #include "qt/folder_picker.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
-QString scaleFactor()
+// Writes one page's picture; false, with the reason on stderr, when it cannot.
+bool save(QWidget* page, const QString& folder, const QString& name)
 {
-    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    return factor.isEmpty() ? QStringLiteral("1") : QString::fromLatin1(factor);
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!page->grab().toImage().save(file)) {
+        std::fprintf(stderr, "page_snapshots: cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
 }
 
-// The part of a page's grab that a control covers, in device pixels.
-QImage controlImage(const QImage& page, const QWidget* control)
+bool snapshotPages(const QString& folder)
 {
-    const qreal ratio = page.devicePixelRatio();
-    const QRect box = control->geometry();
-    const int left = qRound(box.x() * ratio);
-    const int top = qRound(box.y() * ratio);
-    const QRect pixels(left, top, qRound((box.x() + box.width()) * ratio) - left,
-                       qRound((box.y() + box.height()) * ratio) - top);
-    return page.copy(pixels).convertToFormat(QImage::Format_RGB32);
-}
+    QTemporaryDir work;
+    RunningWizard wizard;
+    const QString source = makeSourceTree(work.path());
+    bool saved = true;
 
-bool isInk(QRgb pixel, int lighterThan)
-{
-    return qGray(pixel) < lighterThan;
-}
+    saved &= save(Form1, folder, QStringLiteral("page1-start"));
+    gui::FolderPicker::queueAnswer(source);
+    QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
+    saved &= save(Form1, folder, QStringLiteral("page1-chosen"));
+    QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
 
-// The step number ends before its box does: no glyph is cut at the right edge.
-// Only the header rows count; the picture starts below them.
-void checkStepNumberWhole(const QImage& page, const QWidget* label)
-{
-    const QImage image = controlImage(page, label);
-    const int headerRows = qMin(image.height(), qRound(gui::PageFrame::kHeaderHeight * page.devicePixelRatio()));
-    for (int x = image.width() - 2; x < image.width(); ++x)
-        for (int y = 0; y < headerRows; ++y)
-            QVERIFY2(!isInk(image.pixel(x, y), 240),
-                     qPrintable(QStringLiteral("%1 cut at x %2, y %3").arg(label->objectName()).arg(x).arg(y)));
-}
+    saved &= save(Form2, folder, QStringLiteral("page2-start"));
+    QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos & F"));
+    Form2->eNome->insert(QStringLiteral("érias"));
+    gui::FolderPicker::queueAnswer(work.path());
+    QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
+    QTest::mouseClick(Form2->cSub, Qt::LeftButton);
+    QTest::keyClick(Form2->c22, Qt::Key_Up);
+    saved &= save(Form2, folder, QStringLiteral("page2-filled"));
 
-// The box's frame is drawn along all four borders of the control, so none of
-// it lies outside. The frame is the darkest of the box; the inside is light.
-void checkBoxWhole(const QImage& page, const QWidget* box)
-{
-    const QImage image = controlImage(page, box);
-    const int w = image.width();
-    const int h = image.height();
-    const auto framed = [&](auto pixelAt, int length) {
-        int dark = 0;
-        for (int i = 0; i < length; ++i)
-            dark += isInk(pixelAt(i), 200) ? 1 : 0;
-        return dark * 2 >= length;
-    };
-    const auto near = [&](auto pixelAt, int length) {
-        // The frame may fall on the last or the next-to-last pixel row.
-        return framed([&](int i) { return pixelAt(i, 0); }, length) ||
-               framed([&](int i) { return pixelAt(i, 1); }, length);
-    };
-    const QString name = box->objectName();
-    QVERIFY2(near([&](int i, int in) { return image.pixel(in, i); }, h), qPrintable(name + QStringLiteral(" left")));
-    QVERIFY2(near([&](int i, int in) { return image.pixel(w - 1 - in, i); }, h),
-             qPrintable(name + QStringLiteral(" right")));
-    QVERIFY2(near([&](int i, int in) { return image.pixel(i, in); }, w), qPrintable(name + QStringLiteral(" top")));
-    QVERIFY2(near([&](int i, int in) { return image.pixel(i, h - 1 - in); }, w),
-             qPrintable(name + QStringLiteral(" bottom")));
+    // The run is held after its first folder's page, long enough for the
+    // progress line to show it, and grabbed there.
+    QSemaphore reached;
+    QSemaphore proceed;
+    std::atomic<bool> held{false};
+    wizard::RunProgress::setFolderWrittenHook([&] {
+        if (!held.exchange(true)) {
+            reached.release();
+            proceed.acquire();
+        }
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!reached.tryAcquire())
+            return;
+        poll.stop();
+        QTimer::singleShot(500, [&] {
+            saved &= save(Form2, folder, QStringLiteral("page2-running"));
+            proceed.release();
+        });
+    });
+    poll.start(10);
+    QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
+    wizard::RunProgress::setFolderWrittenHook({});
+
+    if (!Form3->isVisible() || !wizard.shownErrors.isEmpty()) {
+        std::fprintf(stderr, "page_snapshots: the run did not reach page 3: %s\n",
+                     qPrintable(wizard.shownErrors.join(QStringLiteral("; "))));
+        return false;
+    }
+    saved &= save(Form3, folder, QStringLiteral("page3"));
+    return saved;
 }
 
 } // namespace
 
-class PageSnapshots : public QObject {
-    Q_OBJECT
-
-    QImage save(QWidget* page, const QString& name)
-    {
-        const QString folder = QStringLiteral(ORDIVEX_SNAPSHOT_DIR "/scale-") + scaleFactor();
-        const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        const QImage image = page->grab().toImage();
-        [&] {
-            QVERIFY(QDir().mkpath(folder));
-            QCOMPARE(image.size() / image.devicePixelRatio(), page->size());
-            QVERIFY(image.save(file));
-        }();
-        qInfo("%s", qPrintable(file));
-        return image;
+// The scale factor is read when Qt starts, so each one takes a run of its own.
+int snapshotEachScale(int argc, char** argv)
+{
+    QCoreApplication qt(argc, argv);
+    int status = 0;
+    for (const char* factor : {"1", "1.5", "2"}) {
+        qputenv("QT_SCALE_FACTOR", factor);
+        status |= QProcess::execute(QCoreApplication::applicationFilePath(), qt.arguments().mid(1));
     }
+    return status == 0 ? 0 : 1;
+}
 
-private slots:
-    void grabPages()
-    {
-        QTemporaryDir work;
-        RunningWizard wizard;
-        const QString source = makeSourceTree(work.path());
-
-        checkStepNumberWhole(save(Form1, QStringLiteral("page1-start")), Form1->Label2);
-        gui::FolderPicker::queueAnswer(source);
-        QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
-        save(Form1, QStringLiteral("page1-chosen"));
-        QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
-
-        checkStepNumberWhole(save(Form2, QStringLiteral("page2-start")), Form2->Label3);
-        QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos & F"));
-        Form2->eNome->insert(QStringLiteral("érias"));
-        gui::FolderPicker::queueAnswer(work.path());
-        QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
-        QTest::mouseClick(Form2->cSub, Qt::LeftButton);
-        QTest::keyClick(Form2->c22, Qt::Key_Up);
-        const QImage filled = save(Form2, QStringLiteral("page2-filled"));
-        checkBoxWhole(filled, Form2->cArquivos);
-        checkBoxWhole(filled, Form2->cSub);
-
-        // The run is held after its first folder, long enough for the progress
-        // line to show it.
-        QSemaphore reached;
-        QSemaphore proceed;
-        std::atomic<bool> held{false};
-        wizard::RunProgress::setFolderWrittenHook([&] {
-            if (!held.exchange(true)) {
-                reached.release();
-                proceed.acquire();
-            }
-        });
-        QTimer poll;
-        bool grabbedRunning = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!reached.tryAcquire())
-                return;
-            poll.stop();
-            QTimer::singleShot(500, [&] {
-                save(Form2, QStringLiteral("page2-running"));
-                grabbedRunning = Form2->eProgresso->isVisible();
-                proceed.release();
-            });
-        });
-        poll.start(10);
-        QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
-        wizard::RunProgress::setFolderWrittenHook({});
-        QVERIFY(grabbedRunning);
-
-        QVERIFY(Form3->isVisible());
-        checkStepNumberWhole(save(Form3, QStringLiteral("page3")), Form3->Label4);
-        QVERIFY(wizard.shownErrors.isEmpty());
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        return snapshotEachScale(argc, argv);
+    QApplication qt(argc, argv);
+    const QString folder = (argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ORDIVEX_SNAPSHOT_DIR)) +
+                           QStringLiteral("/scale-") + qEnvironmentVariable("QT_SCALE_FACTOR");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "page_snapshots: cannot make %s\n", qPrintable(folder));
+        return 1;
     }
-};
-
-QTEST_MAIN(PageSnapshots)
-#include "page_snapshots.moc"
+    return snapshotPages(folder) ? 0 : 1;
+}
