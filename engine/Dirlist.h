@@ -12,6 +12,7 @@
 #include <vector>
 
 class GenerateObserver;
+struct ListingExtras;
 
 class DirList {
 public:
@@ -41,10 +42,11 @@ public:
     // Writes the page folder outDir/listName and, while level < maxLevel, those
     // of the sub-folders. Each run starts from an empty table and leaves it
     // filled and sorted. Raises platform::EFCreateError when a file cannot be
-    // created; what was written before stays.
+    // created; what was written before stays. `extras` adds what the batch
+    // command's options ask for (sizes and dates, the search index).
     void generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                   const platform::Picture& fileIcon, const platform::StringList& css,
-                  GenerateObserver* observer = nullptr);
+                  GenerateObserver* observer = nullptr, const ListingExtras* extras = nullptr);
 
     std::int32_t level = 0;
     std::string path;

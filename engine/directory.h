@@ -20,6 +20,12 @@ public:
     bool next();
     // What the folder read told of the current entry's kind (Unknown: ask).
     platform::EntryKind currentKind() const { return found_.kind; }
+    // Size, date and kind of the current entry, read relative to the folder;
+    // false when they cannot be read (and for "..").
+    bool currentDetails(platform::FileDetails& details) const
+    {
+        return platform::findDetails(handle, current, details);
+    }
 
     std::string current;
 

@@ -3,7 +3,9 @@
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
+#include "engine/entry_details.h"
 #include "engine/generate_observer.h"
+#include "engine/listing_extras.h"
 #include "engine/page_format.h"
 #include "engine/page_tree.h"
 
@@ -33,7 +35,7 @@ bool isFolderEntry(const DirList& table, const std::string& name, platform::Entr
 
 void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                        const platform::Picture& fileIcon, const platform::StringList& css,
-                       GenerateObserver* observer)
+                       GenerateObserver* observer, const ListingExtras* extras)
 {
     clear();
     const std::string pageFolder = page_tree::pageFolder(outDir, listName);
@@ -53,10 +55,19 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     if (observer != nullptr)
         observer->folderEntered(path);
 
+    const bool withDetails = extras != nullptr && extras->details;
+    entry_details::FolderDetails details;
+
     oslink::directory folder(path);
     while (folder.next()) {
         const std::string& name = folder.current;
-        if (isFolderEntry(*this, name, folder.currentKind())) {
+        platform::FileDetails found;
+        const bool described = withDetails && folder.currentDetails(found);
+        const bool isFolder =
+            described ? found.isFolder : isFolderEntry(*this, name, folder.currentKind());
+        if (described && (isFolder || listFiles))
+            details.record(name, found);
+        if (isFolder) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
@@ -64,7 +75,7 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
                 DirList child(platform::joinPath(path, name), level + 1);
                 child.listName = name;
                 child.outDir = subFolder;
-                child.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer);
+                child.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras);
             }
         } else if (listFiles) {
             add(name, kFileMark);
@@ -74,7 +85,13 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     }
 
     sort();
-    page_format::pageLines(*this, maxLevel).saveToFile(page_tree::pageOf(pageFolder));
+    page_format::PageOptions pageOptions;
+    if (withDetails)
+        pageOptions.details = &details;
+    pageOptions.searchLink = extras != nullptr && extras->searchLink && level == 0;
+    page_format::pageLines(*this, maxLevel, pageOptions).saveToFile(page_tree::pageOf(pageFolder));
+    if (extras != nullptr && extras->pages != nullptr)
+        extras->pages->pageWritten(*this, pageFolder);
     if (observer != nullptr)
         observer->folderWritten();
 }

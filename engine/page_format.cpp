@@ -1,6 +1,7 @@
 #include "engine/page_format.h"
 
 #include "engine/Dirlist.h"
+#include "engine/entry_details.h"
 #include "engine/page_text.h"
 
 #include <string>
@@ -31,12 +32,35 @@ constexpr std::string_view kChildPageEnd = "/Lista.html";
 constexpr std::string_view kParentPage = "../../Lista.html";
 constexpr std::string_view kSamePage = "#";
 
+constexpr std::string_view kSearchLine = "<p><a href='busca.html'>Buscar na listagem</a></p>";
+constexpr std::string_view kDetailsStart = "<span class=det>";
+constexpr std::string_view kDetailsSeparator = " &#183; ";
+constexpr std::string_view kDetailsEnd = "</span>";
+
+// The muted sizes and dates after a name: a file's size and date, a folder's
+// date alone.
+void appendDetails(std::string& line, const platform::FileDetails& details)
+{
+    const std::string time = entry_details::shortTime(details.modified);
+    if (details.isFolder && time.empty())
+        return;
+    line.append(kDetailsStart);
+    if (!details.isFolder) {
+        line.append(entry_details::shortSize(details.size));
+        if (!time.empty())
+            line.append(kDetailsSeparator);
+    }
+    line.append(time);
+    line.append(kDetailsEnd);
+}
+
 // Bytes of an entry's lines besides its name, for reserving the page at once.
 constexpr std::size_t kEntryOverhead = 160;
 
 } // namespace
 
-platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
+platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
+                               const PageOptions& options)
 {
     const std::int32_t count = sorted.count();
     platform::StringList page;
@@ -50,6 +74,8 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
     page_text::appendText(line, sorted.path);
     line.append(kHeadingEnd);
     page.add(line);
+    if (options.searchLink)
+        page.add(kSearchLine);
 
     const bool linksSubFolders = sorted.level < maxLevel;
     for (std::int32_t k = 0; k < count; ++k) {
@@ -73,6 +99,10 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
         line.append(isFolder ? kFolderIcon : kFileIcon);
         line.append(kIconEnd);
         page_text::appendText(line, name);
+        if (options.details != nullptr) {
+            if (const platform::FileDetails* details = options.details->find(name))
+                appendDetails(line, *details);
+        }
         line.append(kEntryEnd);
         page.add(line);
         if (linked)

@@ -8,11 +8,25 @@
 
 class DirList;
 
+namespace entry_details {
+class FolderDetails;
+}
+
 namespace page_format {
+
+// What a page shows beyond its default lines. The default options give the
+// default page, byte for byte.
+struct PageOptions {
+    // Sizes and dates after each name that has a record here (".." has none).
+    const entry_details::FolderDetails* details = nullptr;
+    // A line linking to the search page, right after the heading.
+    bool searchLink = false;
+};
 
 // The lines of `sorted`'s page: the style-sheet link, the heading, per entry
 // an icon line (wrapped in a link for folders that have a page of their own,
 // and for ".."), then the rule and the footer.
-platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel);
+platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
+                               const PageOptions& options = {});
 
 } // namespace page_format

@@ -1,6 +1,8 @@
 #include "platform/find_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string_view>
@@ -87,6 +89,19 @@ void findClose(FindHandle handle)
     Search* search = toSearch(handle);
     ::closedir(search->folder);
     delete search;
+}
+
+bool findDetails(FindHandle handle, const std::string& name, FileDetails& details)
+{
+    if (handle == kInvalidFindHandle || handle == 0 || isDotEntry(name.c_str()))
+        return false;
+    struct stat info {};
+    if (::fstatat(::dirfd(toSearch(handle)->folder), name.c_str(), &info, 0) != 0)
+        return false;
+    details.isFolder = S_ISDIR(info.st_mode);
+    details.size = static_cast<std::uint64_t>(info.st_size);
+    details.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    return true;
 }
 
 } // namespace platform

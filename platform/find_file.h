@@ -5,6 +5,7 @@
 // sees ".." first and never ".".
 
 #include "platform/entry_kind.h"
+#include "platform/file_details.h"
 
 #include <cstdint>
 #include <string>
@@ -25,5 +26,9 @@ FindHandle findFirstFile(const std::string& pattern, FindData& data);
 // Advances; false when there is no further entry or the handle is invalid.
 bool findNextFile(FindHandle handle, FindData& data);
 void findClose(FindHandle handle);
+// Describes the entry `name` of the folder being searched, read relative to
+// that folder (one stat, links followed). False when it cannot be read, and
+// for the ".." every search hands out.
+bool findDetails(FindHandle handle, const std::string& name, FileDetails& details);
 
 } // namespace platform
