@@ -5,6 +5,7 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
+#include "engine/details_reader.h"
 #include "engine/listing_extras.h"
 #include "engine/page_tree.h"
 #include "engine/search_index.h"
@@ -63,8 +64,12 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
     std::unique_ptr<search_index::SearchIndex> index;
+    std::unique_ptr<entry_details::DetailsReader> detailsReader;
     ListingExtras extras;
-    extras.details = parsed.details;
+    if (parsed.details) {
+        detailsReader = std::make_unique<entry_details::DetailsReader>();
+        extras.details = detailsReader.get();
+    }
     if (parsed.search) {
         index = std::make_unique<search_index::SearchIndex>(topFolder, parsed.depth);
         extras.searchLink = true;

@@ -20,11 +20,11 @@ public:
     bool next();
     // What the folder read told of the current entry's kind (Unknown: ask).
     platform::EntryKind currentKind() const { return found_.kind; }
-    // Size, date and kind of the current entry, read relative to the folder;
-    // false when they cannot be read (and for "..").
-    bool currentDetails(platform::FileDetails& details) const
+    // Size, date and kind of the entry `name` of this folder, read relative
+    // to it while the walk is open; false when they cannot be read (and for "..").
+    bool details(const std::string& name, platform::FileDetails& found) const
     {
-        return platform::findDetails(handle, current, details);
+        return platform::findDetails(handle, name, found);
     }
 
     std::string current;

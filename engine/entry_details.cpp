@@ -48,15 +48,13 @@ std::string shortTime(std::int64_t secondsSinceEpoch)
     return std::string(text.data(), length);
 }
 
-void FolderDetails::record(const std::string& name, const platform::FileDetails& details)
+const std::string& TimeTexts::of(std::int64_t secondsSinceEpoch)
 {
-    byName_.insert_or_assign(name, details);
-}
-
-const platform::FileDetails* FolderDetails::find(const std::string& name) const
-{
-    const auto found = byName_.find(name);
-    return found == byName_.end() ? nullptr : &found->second;
+    if (seconds_ != secondsSinceEpoch) {
+        text_ = shortTime(secondsSinceEpoch);
+        seconds_ = secondsSinceEpoch;
+    }
+    return text_;
 }
 
 } // namespace entry_details

@@ -3,7 +3,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
-#include "engine/entry_details.h"
+#include "engine/details_reader.h"
 #include "engine/generate_observer.h"
 #include "engine/listing_extras.h"
 #include "engine/page_format.h"
@@ -55,19 +55,10 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
     if (observer != nullptr)
         observer->folderEntered(path);
 
-    const bool withDetails = extras != nullptr && extras->details;
-    entry_details::FolderDetails details;
-
     oslink::directory folder(path);
     while (folder.next()) {
         const std::string& name = folder.current;
-        platform::FileDetails found;
-        const bool described = withDetails && folder.currentDetails(found);
-        const bool isFolder =
-            described ? found.isFolder : isFolderEntry(*this, name, folder.currentKind());
-        if (described && (isFolder || listFiles))
-            details.record(name, found);
-        if (isFolder) {
+        if (isFolderEntry(*this, name, folder.currentKind())) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
@@ -86,8 +77,11 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
 
     sort();
     page_format::PageOptions pageOptions;
-    if (withDetails)
+    entry_details::TableDetails details;
+    if (extras != nullptr && extras->details != nullptr) {
+        details = extras->details->read(folder, *this);
         pageOptions.details = &details;
+    }
     pageOptions.searchLink = extras != nullptr && extras->searchLink && level == 0;
     page_format::pageLines(*this, maxLevel, pageOptions).saveToFile(page_tree::pageOf(pageFolder));
     if (extras != nullptr && extras->pages != nullptr)

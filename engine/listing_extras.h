@@ -7,6 +7,9 @@
 #include <string>
 
 class DirList;
+namespace entry_details {
+class DetailsReader;
+}
 
 // Told of every page once it is written, with the folder's sorted table: the
 // search index is built this way, during the one walk.
@@ -17,9 +20,9 @@ public:
 };
 
 struct ListingExtras {
-    // Each entry's size and date after its name; one stat per entry, read
-    // relative to the folder being walked.
-    bool details = false;
+    // Each entry's size and date after its name, read by this reader: one
+    // stat per entry, relative to the folder being walked.
+    entry_details::DetailsReader* details = nullptr;
     // A link to the search page on the top page, right after its heading.
     bool searchLink = false;
     PageObserver* pages = nullptr;

@@ -39,9 +39,10 @@ constexpr std::string_view kDetailsEnd = "</span>";
 
 // The muted sizes and dates after a name: a file's size and date, a folder's
 // date alone.
-void appendDetails(std::string& line, const platform::FileDetails& details)
+void appendDetails(std::string& line, const platform::FileDetails& details,
+                   entry_details::TimeTexts& times)
 {
-    const std::string time = entry_details::shortTime(details.modified);
+    const std::string& time = times.of(details.modified);
     if (details.isFolder && time.empty())
         return;
     line.append(kDetailsStart);
@@ -78,6 +79,7 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
         page.add(kSearchLine);
 
     const bool linksSubFolders = sorted.level < maxLevel;
+    entry_details::TimeTexts times;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string& name = sorted.nameRef(k);
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
@@ -100,8 +102,8 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
         line.append(kIconEnd);
         page_text::appendText(line, name);
         if (options.details != nullptr) {
-            if (const platform::FileDetails* details = options.details->find(name))
-                appendDetails(line, *details);
+            if (const auto& details = (*options.details)[static_cast<std::size_t>(k)])
+                appendDetails(line, *details, times);
         }
         line.append(kEntryEnd);
         page.add(line);

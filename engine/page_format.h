@@ -8,17 +8,15 @@
 
 class DirList;
 
-namespace entry_details {
-class FolderDetails;
-}
+#include "engine/entry_details.h"
 
 namespace page_format {
 
 // What a page shows beyond its default lines. The default options give the
 // default page, byte for byte.
 struct PageOptions {
-    // Sizes and dates after each name that has a record here (".." has none).
-    const entry_details::FolderDetails* details = nullptr;
+    // Sizes and dates after each name that has them here, by table index.
+    const entry_details::TableDetails* details = nullptr;
     // A line linking to the search page, right after the heading.
     bool searchLink = false;
 };

@@ -2,6 +2,7 @@
 // with them, for a source whose sizes and times the test sets.
 
 #include "engine/Dirlist.h"
+#include "engine/details_reader.h"
 #include "engine/entry_details.h"
 #include "engine/listing_extras.h"
 #include "resources/icons.h"
@@ -105,8 +106,9 @@ TEST(DetailsPage, ShowsSizesAndDatesAfterTheNamesAndLinksByTheirTarget)
     DirList list(source);
     list.listName = "Lista";
     list.outDir = tree / "out";
+    entry_details::DetailsReader reader;
     ListingExtras extras;
-    extras.details = true;
+    extras.details = &reader;
     list.generate(true, 1, platform::Picture(resources::folderIconBmp()),
                   platform::Picture(resources::fileIconBmp()),
                   platform::StringList(resources::styleSheetLines()), nullptr, &extras);
@@ -136,6 +138,38 @@ TEST(DetailsPage, ShowsSizesAndDatesAfterTheNamesAndLinksByTheirTarget)
     EXPECT_NE(test_support::readFile(tree / "out/Lista/sub/Fotos/Lista.html")
                   .find("> ..<br>\r\n"),
               std::string::npos);
+}
+
+// A folder big enough to be shared out between the helpers reads the same as
+// one read by the walking thread alone.
+TEST(DetailsPage, BigFolderSharedWithHelpersReadsAsWithout)
+{
+    TempTree tree;
+    const std::string source = tree / "source";
+    test_support::makeFolders(source);
+    for (int k = 0; k < 4 * entry_details::DetailsReader::kSharedFrom; ++k) {
+        const std::string file = source + "/file " + std::to_string(k);
+        test_support::writeFile(file, std::string(static_cast<std::size_t>(k * 37), 'x'));
+        setModified(file, kJuly2005 + k * 61);
+    }
+    const auto page = [&](unsigned helpers) {
+        const std::string out = tree / ("out" + std::to_string(helpers));
+        test_support::makeFolders(out);
+        entry_details::DetailsReader reader(helpers);
+        ListingExtras extras;
+        extras.details = &reader;
+        DirList list(source);
+        list.listName = "L";
+        list.outDir = out;
+        list.generate(true, 0, platform::Picture(resources::folderIconBmp()),
+                      platform::Picture(resources::fileIconBmp()),
+                      platform::StringList(resources::styleSheetLines()), nullptr, &extras);
+        return test_support::readFile(out + "/L/Lista.html");
+    };
+    const std::string alone = page(0);
+    EXPECT_NE(alone.find("> file 99<span class=det>3,7 kB &#183; "), std::string::npos);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(page(3), alone);
 }
 
 } // namespace
