@@ -1,6 +1,8 @@
 #include "cli/arguments.h"
 
+#include "engine/page_tree.h"
 #include "platform/file_attributes.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 
 #include <string_view>
@@ -8,7 +10,10 @@
 namespace cli {
 namespace {
 
-constexpr std::int32_t kMaxDepth = 4;
+using page_tree::kMaxDepth;
+static_assert(kMaxDepth >= 0 && kMaxDepth <= 9, "a depth is one digit");
+
+const std::string kDepthRange = "0 to " + std::to_string(kMaxDepth);
 
 bool parseDepth(std::string_view text, std::int32_t& depth)
 {
@@ -38,7 +43,7 @@ std::string usageText()
     return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
            "Catalogue the folder SOURCE as a tree of HTML pages in DESTINATION/NAME.\n"
            "\n"
-           "  --depth N     give sub-folders pages of their own down to N levels (0 to 4,\n"
+           "  --depth N     give sub-folders pages of their own down to N levels (" + kDepthRange + ",\n"
            "                default 0)\n"
            "  --no-files    list folders only\n"
            "  --details     show each file's size and each entry's date and time\n"
@@ -49,7 +54,10 @@ std::string usageText()
            "  --version     show the version and exit\n"
            "\n"
            "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
-           "Exit status: 0 on success, 1 when a page cannot be written, 2 on bad arguments.\n";
+           "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
+           "or when DESTINATION/NAME is SOURCE, lies inside it or holds it (nothing is\n"
+           "written then); 3 when the listing is complete but some folders could not be\n"
+           "read (each is named on stderr and listed as empty).\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
@@ -81,7 +89,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--depth") {
                 if (i + 1 == args.size()) {
-                    error = "option --depth needs a value from 0 to 4";
+                    error = "option --depth needs a value from " + kDepthRange;
                     return false;
                 }
                 value = args[++i];
@@ -89,7 +97,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 value = arg.substr(std::string_view("--depth=").size());
             }
             if (!parseDepth(value, parsed.depth)) {
-                error = "invalid depth '" + value + "': give a whole number from 0 to 4";
+                error = "invalid depth '" + value + "': give a whole number from " + kDepthRange;
                 return false;
             }
         } else {
@@ -103,8 +111,13 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)";
         return false;
     }
-    parsed.source = platform::folderPickerPath(positional[0], currentFolder);
-    parsed.destination = platform::folderPickerPath(positional[1], currentFolder);
+    // An empty path would stand for the working folder, which was not asked for.
+    if (positional[0].empty() || positional[1].empty()) {
+        error = std::string(positional[0].empty() ? "source" : "destination") + " must not be empty";
+        return false;
+    }
+    parsed.source = platform::absoluteFolderPath(positional[0], currentFolder);
+    parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
     if (!isFolder(parsed.source)) {
@@ -118,6 +131,12 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     if (!nameIsUsable(parsed.name)) {
         error = "invalid listing name '" + parsed.name +
                 "': it must not be empty, \".\" or \"..\", nor hold a \"/\"";
+        return false;
+    }
+    const std::size_t nameLimit = platform::Folder::open(parsed.destination).nameLimit();
+    if (parsed.name.size() > nameLimit) {
+        error = "invalid listing name: " + std::to_string(parsed.name.size()) +
+                " bytes, more than the " + std::to_string(nameLimit) + " the destination allows";
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "cli/run.h"
 
+#include "platform/interrupt_cleanup.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +26,8 @@ std::string currentFolder()
 
 int main(int argc, char** argv)
 {
+    // An interrupted run leaves no temporary file behind.
+    platform::removeTemporariesOnInterrupt();
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status =
         cli::run(args, currentFolder(), stdout, stderr, ::isatty(STDERR_FILENO) == 1);

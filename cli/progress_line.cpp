@@ -1,5 +1,7 @@
 #include "cli/progress_line.h"
 
+#include "cli/terminal_text.h"
+
 #include <sys/ioctl.h>
 
 namespace cli {
@@ -27,45 +29,44 @@ std::string ProgressLine::format(std::uint64_t foldersDone, std::uint64_t entrie
     if (line.size() >= width)
         return line.substr(0, width);
     const std::size_t room = width - line.size();
+    // Control bytes in a folder name must not steer the terminal; the width is
+    // counted in characters and a character is never cut in two.
+    const std::string shown = terminalText(folder);
     // Keep the end of a long path: the folder's own name is what tells.
-    if (folder.size() <= room)
-        line += folder;
+    if (characterCount(shown) <= room)
+        line += shown;
     else if (room > 3)
-        line += "..." + folder.substr(folder.size() - (room - 3));
+        line += "..." + shown.substr(shown.size() - tailOfCharacters(shown, room - 3));
     return line;
 }
 
 void ProgressLine::folderEntered(const std::string& path)
 {
     folder_ = path;
-    drawIfDue(false);
+    drawIfDue();
 }
 
 void ProgressLine::entryListed()
 {
     ++entries_;
     if (entries_ % kEntriesBetweenClockChecks == 0)
-        drawIfDue(false);
+        drawIfDue();
 }
 
 void ProgressLine::folderWritten()
 {
     ++foldersDone_;
-    drawIfDue(false);
+    drawIfDue();
 }
 
-void ProgressLine::drawIfDue(bool force)
+void ProgressLine::drawIfDue()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!force && drawn_ && now - lastDraw_ < kRedrawInterval)
+    if (drawn_ && now - lastDraw_ < kRedrawInterval)
         return;
     lastDraw_ = now;
     drawn_ = true;
-    // Control bytes in a folder name must not steer the terminal.
-    std::string shown = format(foldersDone_, entries_, folder_, columns_);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
+    const std::string shown = format(foldersDone_, entries_, folder_, columns_);
     std::fprintf(terminal_, "\r\033[K%s", shown.c_str());
     std::fflush(terminal_);
 }

@@ -23,12 +23,13 @@ public:
     void folderWritten() override;
     void clear();
 
-    // The line as drawn, cut to fit `columns` (exposed for tests).
+    // The line as drawn: the folder's name escaped for the terminal and cut,
+    // on whole characters, to fit `columns` (exposed for tests).
     static std::string format(std::uint64_t foldersDone, std::uint64_t entries,
                               const std::string& folder, int columns);
 
 private:
-    void drawIfDue(bool force);
+    void drawIfDue();
 
     std::FILE* terminal_;
     int columns_;

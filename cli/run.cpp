@@ -2,11 +2,14 @@
 
 #include "cli/arguments.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
 #include "engine/details_reader.h"
+#include "engine/generate_observer.h"
 #include "engine/listing_extras.h"
+#include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
 #include "engine/search_index.h"
 #include "platform/exception.h"
@@ -15,12 +18,63 @@
 #include "resources/search_page.h"
 #include "resources/stylesheet.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace cli {
 namespace {
-constexpr int kExitBadArguments = 2;
 constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFoldersUnread = 3;
+
+// One line on stderr; names in it are escaped for the terminal.
+void report(std::FILE* err, const std::string& text)
+{
+    std::fprintf(err, "ordivex-cli: %s\n", terminalText(text).c_str());
+}
+
+// Passes progress on to the live line, if any, and names each folder that
+// could not be read.
+class RunObserver : public GenerateObserver {
+public:
+    RunObserver(std::FILE* err, std::unique_ptr<ProgressLine> progress)
+        : err_(err), progress_(std::move(progress))
+    {
+    }
+    void folderEntered(const std::string& path) override
+    {
+        if (progress_)
+            progress_->folderEntered(path);
+    }
+    void entryListed() override
+    {
+        if (progress_)
+            progress_->entryListed();
+    }
+    void folderWritten() override
+    {
+        if (progress_)
+            progress_->folderWritten();
+    }
+    void folderUnreadable(const std::string& path, const std::string& reason) override
+    {
+        endProgress();
+        report(err_, "cannot read folder " + path + ": " + reason);
+        ++unreadFolders_;
+    }
+    void endProgress()
+    {
+        if (progress_)
+            progress_->clear();
+    }
+    int unreadFolders() const { return unreadFolders_; }
+
+private:
+    std::FILE* err_;
+    std::unique_ptr<ProgressLine> progress_;
+    int unreadFolders_ = 0;
+};
 
 // The style sheet grows only for listings with sizes and dates.
 std::vector<std::string> styleSheetFor(const Arguments& parsed)
@@ -32,6 +86,12 @@ std::vector<std::string> styleSheetFor(const Arguments& parsed)
     }
     return lines;
 }
+
+std::string withReason(const platform::Exception& failure)
+{
+    return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const std::string& currentFolder, std::FILE* out,
@@ -40,7 +100,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     Arguments parsed;
     std::string error;
     if (!parseArguments(args, currentFolder, parsed, error)) {
-        std::fprintf(err, "ordivex-cli: %s\n", error.c_str());
+        report(err, error);
         return kExitBadArguments;
     }
     switch (parsed.action) {
@@ -61,17 +121,19 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
         progress = std::make_unique<ProgressLine>(err, terminalColumns(fileno(err)));
+    RunObserver observer(err, std::move(progress));
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
-    std::unique_ptr<search_index::SearchIndex> index;
     std::unique_ptr<entry_details::DetailsReader> detailsReader;
+    std::unique_ptr<search_index::SearchIndex> index;
     ListingExtras extras;
     if (parsed.details) {
         detailsReader = std::make_unique<entry_details::DetailsReader>();
         extras.details = detailsReader.get();
     }
     if (parsed.search) {
-        index = std::make_unique<search_index::SearchIndex>(topFolder, parsed.depth);
+        index = std::make_unique<search_index::SearchIndex>(parsed.destination, parsed.name,
+                                                            parsed.depth);
         extras.searchLink = true;
         extras.pages = index.get();
     }
@@ -80,24 +142,30 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, progress.get(),
-                      &extras);
+        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, &observer, &extras);
         if (index)
             index->finish(resources::searchPageTemplate(), parsed.source);
+    } catch (const page_folder_check::EPageFolderOverlap& overlap) {
+        observer.endProgress();
+        report(err, overlap.message() + "; nothing was written");
+        return kExitBadArguments;
     } catch (const platform::Exception& failure) {
-        progress.reset();
-        std::fprintf(err, "ordivex-cli: %s\n", failure.message().c_str());
+        observer.endProgress();
+        report(err, withReason(failure));
         return kExitFailed;
     } catch (const std::exception& failure) {
-        progress.reset();
-        std::fprintf(err, "ordivex-cli: %s\n", failure.what());
+        observer.endProgress();
+        report(err, failure.what());
         return kExitFailed;
     }
-    progress.reset();
+    observer.endProgress();
 
     const std::string topPage = page_tree::pageOf(topFolder);
-    std::fprintf(out, "%s\n", topPage.c_str());
-    return 0;
+    if (std::fprintf(out, "%s\n", topPage.c_str()) < 0 || std::fflush(out) != 0) {
+        report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitFailed;
+    }
+    return observer.unreadFolders() > 0 ? kExitFoldersUnread : 0;
 }
 
 } // namespace cli

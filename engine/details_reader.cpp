@@ -1,7 +1,7 @@
 #include "engine/details_reader.h"
 
 #include "engine/Dirlist.h"
-#include "engine/directory.h"
+#include "platform/folder.h"
 
 namespace entry_details {
 namespace {
@@ -9,6 +9,9 @@ namespace {
 // Entries claimed at a time: few enough to share a folder evenly, enough to
 // keep the claims from contending.
 constexpr std::int32_t kClaim = 8;
+
+// ".." is how a page climbs back, not an entry of the folder.
+constexpr std::string_view kParentName = "..";
 
 } // namespace
 
@@ -40,7 +43,8 @@ void DetailsReader::readClaimed(Batch& batch)
             return;
         const std::int32_t end = first + kClaim < count ? first + kClaim : count;
         for (std::int32_t k = first; k < end; ++k) {
-            if (batch.folder->details(batch.sorted->nameRef(k), read))
+            const std::string& name = batch.sorted->nameRef(k);
+            if (name != kParentName && batch.folder->details(name, read))
                 (*batch.out)[static_cast<std::size_t>(k)] = read;
         }
     }
@@ -68,7 +72,7 @@ void DetailsReader::help()
     }
 }
 
-TableDetails DetailsReader::read(const oslink::directory& folder, const DirList& sorted)
+TableDetails DetailsReader::read(const platform::Folder& folder, const DirList& sorted)
 {
     TableDetails details(static_cast<std::size_t>(sorted.count()));
     Batch batch{&folder, &sorted, &details};

@@ -15,8 +15,8 @@
 #include <vector>
 
 class DirList;
-namespace oslink {
-class directory;
+namespace platform {
+class Folder;
 }
 
 namespace entry_details {
@@ -33,11 +33,11 @@ public:
 
     // The details of `sorted`'s entries, by index; empty where an entry could
     // not be read, and for "..". Called by one walking thread at a time.
-    TableDetails read(const oslink::directory& folder, const DirList& sorted);
+    TableDetails read(const platform::Folder& folder, const DirList& sorted);
 
 private:
     struct Batch {
-        const oslink::directory* folder;
+        const platform::Folder* folder;
         const DirList* sorted;
         TableDetails* out;
         std::atomic<std::int32_t> next{0};

@@ -68,6 +68,14 @@ bool changesUrlMeaning(unsigned char byte)
            byte == '\\';
 }
 
+void appendPercentEscape(std::string& out, unsigned char byte)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0x0Fu]);
+}
+
 } // namespace
 
 std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
@@ -103,6 +111,11 @@ std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
     return length;
 }
 
+bool isC1Control(std::uint32_t codePoint)
+{
+    return codePoint >= 0x80 && codePoint <= 0x9F;
+}
+
 void appendText(std::string& out, std::string_view bytes)
 {
     std::size_t i = 0;
@@ -124,27 +137,16 @@ void appendText(std::string& out, std::string_view bytes)
         }
         std::uint32_t codePoint = 0;
         const std::size_t length = decodeUtf8(bytes.substr(i), codePoint);
-        if (length == 0) {
+        // C1 controls too: HTML reads &#128; to &#159; as Windows-1252 letters.
+        if (length == 0 || isC1Control(codePoint)) {
             appendCharacterReference(out, kReplacementCharacter);
-            ++i;
+            i += length == 0 ? 1 : length;
         } else {
             appendCharacterReference(out, codePoint);
             i += length;
         }
     }
 }
-
-namespace {
-
-void appendPercentEscape(std::string& out, unsigned char byte)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out.push_back('%');
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 0x0Fu]);
-}
-
-} // namespace
 
 void appendUrlPart(std::string& out, std::string_view bytes)
 {

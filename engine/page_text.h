@@ -3,8 +3,9 @@
 //
 // Page text: the five HTML specials become character references; a well-formed
 // UTF-8 character of two or more bytes becomes a decimal character reference, so
-// a page without a character-set declaration reads right in any browser; any
-// other byte from 0x80 up becomes &#65533;. ASCII is written byte for byte.
+// a page without a character-set declaration reads right in any browser; a C1
+// control (U+0080 to U+009F) and any other byte from 0x80 up become &#65533;.
+// ASCII is written byte for byte.
 //
 // Links: every byte that would change what the URL means (controls, DEL, "#",
 // "%", "?", "\" and all bytes from 0x80 up) becomes %XX; the HTML specials
@@ -18,14 +19,17 @@
 namespace page_text {
 
 void appendText(std::string& out, std::string_view bytes);
+void appendLinkPart(std::string& out, std::string_view bytes);
+// The same %XX escape without the character references: a URL part for
+// places that are not HTML attributes (script data).
+void appendUrlPart(std::string& out, std::string_view bytes);
 
 // Decodes one well-formed UTF-8 character of two to four bytes at the start of
 // `bytes` (not empty): no overlong form, no surrogate, nothing above U+10FFFF.
 // Returns its length, or 0 when the bytes there are not one.
 std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
-void appendLinkPart(std::string& out, std::string_view bytes);
-// The same %XX escape without the character references: a URL part for
-// places that are not HTML attributes (script data).
-void appendUrlPart(std::string& out, std::string_view bytes);
+// U+0080 to U+009F, which text shows as the replacement character: HTML reads
+// them as Windows-1252 letters.
+bool isC1Control(std::uint32_t codePoint);
 
 } // namespace page_text

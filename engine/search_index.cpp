@@ -4,7 +4,6 @@
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
 #include "platform/create_file.h"
-#include "platform/make_directory.h"
 #include "platform/path.h"
 
 #include <array>
@@ -57,9 +56,10 @@ void appendScriptString(std::string& out, std::string_view bytes)
         } else {
             std::uint32_t codePoint = 0;
             const std::size_t length = page_text::decodeUtf8(bytes.substr(i), codePoint);
-            if (length == 0) {
+            // Shown as the pages show it: C1 controls too as the replacement.
+            if (length == 0 || page_text::isC1Control(codePoint)) {
                 appendUnicodeEscape(out, 0xFFFD);
-                ++i;
+                i += length == 0 ? 1 : length;
                 continue;
             }
             if (codePoint < 0x10000) {
@@ -75,15 +75,23 @@ void appendScriptString(std::string& out, std::string_view bytes)
     out.push_back('"');
 }
 
-std::string pieceFile(std::size_t piece)
+std::string pieceName(std::size_t piece)
 {
     std::array<char, 32> number{};
     std::snprintf(number.data(), number.size(), "%04zu", piece);
-    return std::string(page_tree::kSearchDataFolder) + "/dados-" + number.data() + ".js";
+    return std::string("dados-") + number.data() + ".js";
 }
 
-SearchIndex::SearchIndex(std::string topPageFolder, std::int32_t maxLevel, std::size_t pieceBytes)
-    : top_(std::move(topPageFolder)),
+std::string pieceFile(std::size_t piece)
+{
+    return platform::joinPath(page_tree::kSearchDataFolder, pieceName(piece));
+}
+
+SearchIndex::SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
+                         std::size_t pieceBytes)
+    : destination_(std::move(destination)),
+      listName_(std::move(listName)),
+      top_(page_tree::pageFolder(destination_, listName_)),
       maxLevel_(maxLevel),
       pieceBytes_(pieceBytes),
       waiting_(static_cast<std::size_t>(maxLevel < 0 ? 1 : maxLevel + 1))
@@ -173,11 +181,15 @@ void SearchIndex::flushIfFull()
 
 void SearchIndex::flush()
 {
-    if (written_ == 0)
-        platform::makeDirectory(platform::joinPath(top_, page_tree::kSearchDataFolder));
+    if (written_ == 0) {
+        // A folder that cannot be made is reported by the first save into it.
+        topFolder_ = platform::Folder::open(destination_).makeChild(listName_);
+        dataFolder_ = topFolder_.makeChild(page_tree::kSearchDataFolder);
+    }
     ++written_;
     piece_.append("ordivexBusca.fim(").append(std::to_string(written_)).append(");\n");
-    platform::saveBytesToFile(platform::joinPath(top_, pieceFile(written_)), piece_);
+    platform::saveBytesIn(dataFolder_, pieceName(written_), piece_,
+                          platform::joinPath(top_, pieceFile(written_)));
     piece_.clear();
 }
 
@@ -192,7 +204,8 @@ void SearchIndex::finish(std::string_view pageTemplate, const std::string& sourc
     replaceAll(page, "{{PECAS}}", std::to_string(written_));
     replaceAll(page, "{{ITENS}}", std::to_string(entries_));
     replaceAll(page, "{{ORIGEM}}", origin);
-    platform::saveBytesToFile(platform::joinPath(top_, page_tree::kSearchPageFile), page);
+    platform::saveBytesIn(topFolder_, page_tree::kSearchPageFile, page,
+                          platform::joinPath(top_, page_tree::kSearchPageFile));
 }
 
 } // namespace search_index

@@ -13,11 +13,12 @@
 // parent), so every ID is defined in the same piece or an earlier one. The
 // second list of `itens` names the entries that are folders, by their index in
 // the call, each with the ID of its own page or -1. Strings are pure ASCII:
-// everything else, and < > & and the line separators, as \uXXXX, any byte
-// that is not UTF-8 as U+FFFD. Links are %XX-escaped as the pages' links are,
+// everything else, and < > & and the line separators, as \uXXXX; any byte
+// that is not UTF-8, and a C1 control, as U+FFFD, as the pages show them. Links are %XX-escaped as the pages' links are,
 // so a name that is not UTF-8 still links exactly.
 
 #include "engine/listing_extras.h"
+#include "platform/folder.h"
 
 #include <cstdint>
 #include <string>
@@ -33,12 +34,15 @@ inline constexpr std::size_t kPieceBytes = 2u << 20;
 // A name or path as a double-quoted script string holding only ASCII.
 void appendScriptString(std::string& out, std::string_view bytes);
 
-// The piece file numbered `piece` (from 1), relative to the top page folder.
+// The piece numbered `piece` (from 1): its name in busca/, and its path
+// relative to the top page folder.
+std::string pieceName(std::size_t piece);
 std::string pieceFile(std::size_t piece);
 
 class SearchIndex : public PageObserver {
 public:
-    SearchIndex(std::string topPageFolder, std::int32_t maxLevel,
+    // For the listing `listName` written to `destination` to `maxLevel`.
+    SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
                 std::size_t pieceBytes = kPieceBytes);
 
     void pageWritten(const DirList& sorted, const std::string& pageFolder) override;
@@ -55,7 +59,13 @@ private:
     void flushIfFull();
     void flush();
 
-    std::string top_;
+    std::string destination_;
+    std::string listName_;
+    std::string top_; // the top page folder, as the walk builds it
+    // Opened at the first save, once the walk has made the top page folder:
+    // saved into through their handles, as the pages are.
+    platform::Folder topFolder_;
+    platform::Folder dataFolder_;
     std::int32_t maxLevel_;
     std::size_t pieceBytes_;
     std::string piece_;

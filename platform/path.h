@@ -19,10 +19,10 @@ inline std::string joinPath(std::string_view folder, std::string_view name)
     return joined;
 }
 
-// A folder path as the folder picker gives it: made absolute against
-// `currentFolder` when relative, trailing "/" removed except for "/" itself,
-// nothing else normalised.
-inline std::string folderPickerPath(std::string_view path, std::string_view currentFolder)
+// The one form a chosen folder is kept in, by the wizard's folder picker and the
+// batch command alike: made absolute against `currentFolder` when relative,
+// trailing "/" removed except for "/" itself, nothing else normalised.
+inline std::string absoluteFolderPath(std::string_view path, std::string_view currentFolder)
 {
     std::string absolute = !path.empty() && path.front() == kPathSeparator
                                ? std::string(path)

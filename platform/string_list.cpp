@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include "platform/create_file.h"
+#include "platform/folder.h"
 
 namespace platform {
 
@@ -21,22 +22,14 @@ void StringList::add(std::string_view line)
     ++count_;
 }
 
-std::vector<std::string> StringList::lines() const
-{
-    std::vector<std::string> result;
-    result.reserve(count_);
-    std::string_view rest = text_;
-    while (!rest.empty()) {
-        std::size_t end = rest.find(kLineEnd);
-        result.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(end + kLineEnd.size());
-    }
-    return result;
-}
-
 void StringList::saveToFile(const std::string& path) const
 {
     saveBytesToFile(path, text_);
+}
+
+void StringList::saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const
+{
+    saveBytesIn(folder, name, text_, shownPath);
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Folder;
+
 class StringList {
 public:
     StringList() = default;
@@ -17,12 +19,12 @@ public:
 
     void add(std::string_view line);
     std::size_t count() const { return count_; }
-    // The lines, split again (for display and tests; not on any hot path).
-    std::vector<std::string> lines() const;
     const std::string& text() const { return text_; }
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
 
     void saveToFile(const std::string& path) const;
+    // Saves as `name` inside `folder`; `shownPath` is the path messages give.
+    void saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const;
 
 private:
     std::string text_;

@@ -4,10 +4,12 @@
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
 
+#include "engine/page_tree.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
 #include "qt/handler.h"
+#include "engine/page_folder_check.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -21,6 +23,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     setupUi(this);
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
+    c22->setRange(0, page_tree::kMaxDepth);
 
     QStringList sheet;
     for (const std::string& line : resources::styleSheetLines())
@@ -104,7 +107,14 @@ void TForm2::btContinuarClick()
     // read the page is usable again, so the name or the destination can be
     // corrected and the run repeated. Page 3 follows only a complete run.
     const bool generated = gui::runHandler([&] {
-        list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
+        try {
+            list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
+        } catch (const page_folder_check::EPageFolderOverlap&) {
+            // Refused before anything was written; said in the wizard's language.
+            throw platform::Exception(
+                "O diretório da listagem não pode ser o diretório listado, nem ficar dentro dele, "
+                "nem contê-lo. Escolha outro destino ou outro nome.");
+        }
     });
 
     setCursor(Qt::ArrowCursor);

@@ -23,6 +23,8 @@ using test_support::TempTree;
 
 namespace {
 
+using test_support::PrintTo;
+
 const std::string kGolden = std::string(ORDIVEX_FIXTURES) + "/golden";
 const std::string kRes = std::string(ORDIVEX_FIXTURES) + "/res";
 
@@ -68,7 +70,7 @@ private:
 };
 
 struct GoldenCase {
-    const char* name;
+    const char* what; // also the expected tree's folder
     bool listFiles;
     std::int32_t maxLevel;
 };
@@ -92,7 +94,7 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
 
     EXPECT_EQ(test_support::snapshot("source"), sourceBefore) << "the source tree was written to";
 
-    const std::string expected = kGolden + "/expected/" + GetParam().name;
+    const std::string expected = kGolden + "/expected/" + GetParam().what;
     const std::string listing = treeListing("out/Catalogo");
     if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
         fs::remove_all(expected);
@@ -127,8 +129,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, Golden,
                                          GoldenCase{"depth1-folders", false, 1},
                                          GoldenCase{"depth2-files", true, 2},
                                          GoldenCase{"depth2-folders", false, 2}),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return test_support::caseName(info.param.name);
-                         });
+                         test_support::ByDescription());
 
 } // namespace

@@ -7,6 +7,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 struct EscapeCase {
     const char* what;
     std::string raw;
@@ -41,6 +43,9 @@ const EscapeCase kEscapeCases[] = {
     {"two-byte UTF-8", "F\xC3\xA9rias", "F&#233;rias", "F%C3%A9rias"},
     {"three-byte UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", "&#26085;&#26412;", "%E6%97%A5%E6%9C%AC"},
     {"four-byte UTF-8", "\xF0\x9F\x98\x80", "&#128512;", "%F0%9F%98%80"},
+    {"C1 controls as one replacement each", "a\xC2\x80\xC2\x9B\xC2\x9Fz", "a&#65533;&#65533;&#65533;z",
+     "a%C2%80%C2%9B%C2%9Fz"},
+    {"first character past the C1 controls", "\xC2\xA0", "&#160;", "%C2%A0"},
     {"Latin-1 byte is not UTF-8", "F\xE9rias", "F&#65533;rias", "F%E9rias"},
     {"lone continuation byte", "a\x80z", "a&#65533;z", "a%80z"},
     {"truncated sequence at the end", "a\xE6\x97", "a&#65533;&#65533;", "a%E6%97"},

@@ -41,6 +41,7 @@ TEST(ScriptString, HoldsOnlyAsciiAndNothingThatEndsTheScriptOrTheString)
         {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},                     // a surrogate pair
         {"caf\xE9 \xC3", R"("caf\uFFFD \uFFFD")"},                     // not UTF-8
         {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},                   // an encoded surrogate
+        {"a\xC2\x85" "b", R"("a\uFFFDb")"},                                 // a C1 control
     };
     for (const auto& c : cases)
         EXPECT_EQ(scriptString(c.bytes), c.written) << c.bytes;
@@ -63,7 +64,7 @@ protected:
     std::vector<std::string> run(std::int32_t depth, std::size_t pieceBytes,
                                  search_index::SearchIndex** kept = nullptr)
     {
-        index = std::make_unique<search_index::SearchIndex>(top(), depth, pieceBytes);
+        index = std::make_unique<search_index::SearchIndex>(tree / "out", "L", depth, pieceBytes);
         ListingExtras extras;
         extras.searchLink = true;
         extras.pages = index.get();

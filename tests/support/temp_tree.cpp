@@ -1,5 +1,7 @@
 #include "temp_tree.h"
 
+#include "tree_digest.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,6 +32,8 @@ TempTree::~TempTree()
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(path_, ignored);
+    if (fs::exists(path_, ignored))
+        removeTree(path_); // a tree deeper than the system's path length
 }
 
 void makeFolders(const std::string& path)
