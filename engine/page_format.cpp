@@ -34,21 +34,22 @@ constexpr char kLinkSeparator = '/';
 constexpr std::string_view kParentFolders = "../../";
 constexpr std::string_view kSamePage = "#";
 
-constexpr std::string_view kSearchLine = "<p><a href='busca.html'>Buscar na listagem</a></p>";
+constexpr std::string_view kSearchLinkStart = "<p><a href='";
+constexpr std::string_view kSearchLinkEnd = "'>Buscar na listagem</a></p>";
 constexpr std::string_view kDetailsStart = "<span class=det>";
 constexpr std::string_view kDetailsSeparator = " &#183; ";
 constexpr std::string_view kDetailsEnd = "</span>";
 
 // The muted sizes and dates after a name: a file's size and date, a folder's
-// date alone.
-void appendDetails(std::string& line, const platform::FileDetails& details,
+// date alone (as the table has it: a link to a folder is a folder).
+void appendDetails(std::string& line, bool isFolder, const platform::FileDetails& details,
                    entry_details::TimeTexts& times)
 {
     const std::string& time = times.of(details.modified);
-    if (details.isFolder && time.empty())
+    if (isFolder && time.empty())
         return;
     line.append(kDetailsStart);
-    if (!details.isFolder) {
+    if (!isFolder) {
         line.append(entry_details::shortSize(details.size));
         if (!time.empty())
             line.append(kDetailsSeparator);
@@ -77,8 +78,12 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
     page_text::appendText(line, sorted.path);
     line.append(kHeadingEnd);
     page.add(line);
-    if (options.searchLink)
-        page.add(kSearchLine);
+    if (options.searchLink) {
+        line.assign(kSearchLinkStart);
+        line.append(page_tree::kSearchPageFile);
+        line.append(kSearchLinkEnd);
+        page.add(line);
+    }
 
     const bool linksSubFolders = sorted.level < maxLevel;
     entry_details::TimeTexts times;
@@ -108,7 +113,7 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
         page_text::appendText(line, name);
         if (options.details != nullptr) {
             if (const auto& details = (*options.details)[static_cast<std::size_t>(k)])
-                appendDetails(line, *details, times);
+                appendDetails(line, isFolder, *details, times);
         }
         line.append(kEntryEnd);
         page.add(line);

@@ -2,13 +2,12 @@
 // The page of one folder: its lines, built from the folder's sorted table, its
 // path, its level and the depth of the listing. No disk is touched here.
 
+#include "engine/entry_details.h"
 #include "platform/string_list.h"
 
 #include <cstdint>
 
 class DirList;
-
-#include "engine/entry_details.h"
 
 namespace page_format {
 
