@@ -61,12 +61,13 @@ bool leadsNowhere(std::error_code why)
            why == std::errc::too_many_symbolic_link_levels;
 }
 
-void savePage(const DirList& sorted, const Made& made, std::int32_t maxLevel)
+void savePage(const DirList& sorted, const Made& made, std::int32_t maxLevel,
+              const page_format::PageOptions& options)
 {
     const std::string pageFolder = page_tree::pageFolder(sorted.outDir, sorted.listName);
     platform::StreamedSave page(made.page, page_tree::kPageFile, page_tree::pageOf(pageFolder),
                                 existingIn(made.madeNow));
-    page_format::writePage(sorted, maxLevel, page);
+    page_format::writePage(sorted, maxLevel, page, options);
     page.finish();
 }
 

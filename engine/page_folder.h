@@ -3,6 +3,7 @@
 // folder with its "res" (and "sub") and saving the style sheet and icons into
 // it, telling folders from files, and saving the page once the table is sorted.
 
+#include "engine/page_format.h"
 #include "platform/entry_kind.h"
 #include "platform/folder.h"
 #include "platform/picture.h"
@@ -47,6 +48,7 @@ bool isFolderEntry(const platform::Folder& source, const std::string& name, plat
 bool leadsNowhere(std::error_code why);
 
 // Saves the page of `sorted` into its page folder.
-void savePage(const DirList& sorted, const Made& made, std::int32_t maxLevel);
+void savePage(const DirList& sorted, const Made& made, std::int32_t maxLevel,
+              const page_format::PageOptions& options = {});
 
 } // namespace page_folder

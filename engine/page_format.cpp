@@ -1,6 +1,7 @@
 #include "engine/page_format.h"
 
 #include "engine/Dirlist.h"
+#include "engine/entry_details.h"
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
 
@@ -34,16 +35,37 @@ constexpr char kLinkSeparator = '/';
 constexpr std::string_view kParentFolders = "../../";
 constexpr std::string_view kSamePage = "#";
 
+constexpr std::string_view kSearchLinkStart = "<p><a href='";
+constexpr std::string_view kSearchLinkEnd = "'>Buscar na listagem</a></p>";
+constexpr std::string_view kDetailsStart = "<span class=det>";
+constexpr std::string_view kDetailsSeparator = " &#183; ";
+constexpr std::string_view kDetailsEnd = "</span>";
+
+// The muted sizes and dates after a name: a file's size and date, a folder's
+// date alone (as the table has it: a link to a folder is a folder).
+void appendDetails(std::string& line, bool isFolder, const platform::FileDetails& details,
+                   entry_details::TimeTexts& times)
+{
+    const std::string& time = times.of(details.modified);
+    if (isFolder && time.empty())
+        return;
+    line.append(kDetailsStart);
+    if (!isFolder) {
+        line.append(entry_details::shortSize(details.size));
+        if (!time.empty())
+            line.append(kDetailsSeparator);
+    }
+    line.append(time);
+    line.append(kDetailsEnd);
+}
+
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Lines gathered into one piece, handed on whenever it reaches kPieceSize.
 // The buffer is kept by its thread from page to page.
 class Pieces {
 public:
-    explicit Pieces(platform::PieceWriter& out) : out_(out), text_(buffer())
-    {
-        text_.clear();
-    }
+    explicit Pieces(platform::PieceWriter& out) : out_(out), text_(buffer()) { text_.clear(); }
     std::string& line() { return text_; }
     void endLine()
     {
@@ -84,7 +106,8 @@ public:
 
 } // namespace
 
-void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out)
+void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out,
+               const PageOptions& options)
 {
     const std::int32_t count = sorted.count();
     Pieces page(out);
@@ -94,8 +117,15 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
     page_text::appendText(page.line(), sorted.path);
     page.line().append(kHeadingEnd);
     page.endLine();
+    if (options.searchLink) {
+        page.line().append(kSearchLinkStart);
+        page.line().append(page_tree::kSearchPageFile);
+        page.line().append(kSearchLinkEnd);
+        page.endLine();
+    }
 
     const bool linksSubFolders = sorted.level < maxLevel;
+    entry_details::TimeTexts times;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string_view name = sorted.nameRef(k);
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
@@ -121,6 +151,10 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
         line.append(isFolder ? kFolderIcon : kFileIcon);
         line.append(kIconEnd);
         page_text::appendText(line, name);
+        if (options.details != nullptr) {
+            if (const auto& details = (*options.details)[static_cast<std::size_t>(k)])
+                appendDetails(line, isFolder, *details, times);
+        }
         line.append(kEntryEnd);
         if (linked) {
             line.append(kLineEnd);
@@ -133,10 +167,10 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
     page.flush();
 }
 
-std::string pageText(const DirList& sorted, std::int32_t maxLevel)
+std::string pageText(const DirList& sorted, std::int32_t maxLevel, const PageOptions& options)
 {
     Gathered page;
-    writePage(sorted, maxLevel, page);
+    writePage(sorted, maxLevel, page, options);
     return std::move(page.text);
 }
 

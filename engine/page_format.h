@@ -3,6 +3,7 @@
 // path, its level and the depth of the listing, handed on in pieces of bounded
 // size, so no page is ever held whole. No disk is touched here.
 
+#include "engine/entry_details.h"
 #include "platform/streamed_save.h"
 
 #include <cstddef>
@@ -13,6 +14,15 @@ class DirList;
 
 namespace page_format {
 
+// What a page shows beyond its default lines. The default options give the
+// default page, byte for byte.
+struct PageOptions {
+    // Sizes and dates after each name that has them here, by table index.
+    const entry_details::TableDetails* details = nullptr;
+    // A line linking to the search page, right after the heading.
+    bool searchLink = false;
+};
+
 // The largest piece handed on at once, give or take one line.
 inline constexpr std::size_t kPieceSize = 256 * 1024;
 
@@ -20,9 +30,10 @@ inline constexpr std::size_t kPieceSize = 256 * 1024;
 // style-sheet link, the heading, per entry an icon line (wrapped in a link for
 // folders that have a page of their own, and for ".."), then the rule and the
 // footer.
-void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out);
+void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out,
+               const PageOptions& options = {});
 
 // The same page whole, for tests and small callers.
-std::string pageText(const DirList& sorted, std::int32_t maxLevel);
+std::string pageText(const DirList& sorted, std::int32_t maxLevel, const PageOptions& options = {});
 
 } // namespace page_format

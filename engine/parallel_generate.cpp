@@ -1,8 +1,10 @@
 #include "engine/parallel_generate.h"
 
 #include "engine/Dirlist.h"
+#include "engine/details_reader.h"
 #include "engine/directory.h"
 #include "engine/generate_observer.h"
+#include "engine/listing_extras.h"
 #include "engine/page_folder.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
@@ -70,6 +72,7 @@ struct Node {
     std::shared_ptr<platform::Folder> sourceForChildren; // kept open until they have opened theirs
     std::shared_ptr<platform::Folder> sub;               // where the sub-folders' page folders go
     page_folder::Made made;
+    entry_details::TableDetails details; // read while the folder is open, when asked for
     // The sub-folders whose pages are unwritten, plus one while this folder is read.
     std::atomic<int> pending{1};
 };
@@ -77,9 +80,9 @@ struct Node {
 class Walk {
 public:
     Walk(int jobs, bool listFiles, std::int32_t maxLevel, const page_folder::Resources& resources,
-         GenerateObserver* observer)
+         GenerateObserver* observer, entry_details::DetailsReader* details, bool searchLink)
         : jobs_(jobs), listFiles_(listFiles), maxLevel_(maxLevel), resources_(resources),
-          observer_(observer)
+          observer_(observer), details_(details), searchLink_(searchLink)
     {
     }
 
@@ -222,6 +225,14 @@ private:
         }
         if (const std::error_code why = folder.error(); why && observer_.active())
             observer_.folderUnreadable(table.path, why.message());
+        if (details_ != nullptr) {
+            // The details are read by sorted index, through the folder still
+            // open; sorting now rather than once the sub-folders are done
+            // gives the same order.
+            table.sort();
+            std::lock_guard lock(detailsMutex_);
+            node->details = details_->read(*source, table);
+        }
 
         if (children.empty())
             return;
@@ -244,7 +255,11 @@ private:
             node->sourceForChildren.reset();
             DirList& table = *node->table;
             table.sort();
-            page_folder::savePage(table, node->made, maxLevel_);
+            page_format::PageOptions options;
+            if (details_ != nullptr)
+                options.details = &node->details;
+            options.searchLink = searchLink_ && table.level == 0;
+            page_folder::savePage(table, node->made, maxLevel_, options);
             if (observer_.active())
                 observer_.folderWritten();
             std::shared_ptr<Node> parent = std::move(node->parent);
@@ -259,6 +274,9 @@ private:
     const std::int32_t maxLevel_;
     const page_folder::Resources resources_;
     SerialObserver observer_;
+    entry_details::DetailsReader* const details_;
+    const bool searchLink_;
+    std::mutex detailsMutex_; // the reader takes one folder at a time
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -274,12 +292,13 @@ private:
 
 void generate(DirList& top, int jobs, bool listFiles, std::int32_t maxLevel,
               const platform::Picture& dirIcon, const platform::Picture& fileIcon,
-              const platform::StringList& css, GenerateObserver* observer)
+              const platform::StringList& css, GenerateObserver* observer,
+              const ListingExtras* extras)
 {
     if (jobs < 1 || jobs > kMaxJobs)
         throw std::invalid_argument("jobs out of range");
-    if (jobs == 1) {
-        top.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer);
+    if (jobs == 1 || (extras != nullptr && extras->pages != nullptr)) {
+        top.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras);
         return;
     }
     top.clear();
@@ -288,7 +307,8 @@ void generate(DirList& top, int jobs, bool listFiles, std::int32_t maxLevel,
     if (overlap != page_folder_check::Overlap::None)
         throw page_folder_check::EPageFolderOverlap(
             overlap, page_tree::pageFolder(top.outDir, top.listName), top.path);
-    Walk walk(jobs, listFiles, maxLevel, {dirIcon, fileIcon, css}, observer);
+    Walk walk(jobs, listFiles, maxLevel, {dirIcon, fileIcon, css}, observer,
+              extras != nullptr ? extras->details : nullptr, extras != nullptr && extras->searchLink);
     walk.run(top);
 }
 

@@ -17,6 +17,7 @@
 
 class DirList;
 class GenerateObserver;
+struct ListingExtras;
 
 namespace parallel_generate {
 
@@ -24,10 +25,14 @@ namespace parallel_generate {
 inline constexpr int kMaxJobs = 64;
 
 // As top.generate(...), with `jobs` threads (1 to kMaxJobs); one thread is
-// exactly top.generate. The observer is called from the threads one call at a
-// time. `top`'s table is left filled and sorted.
+// exactly top.generate. The observer and the details reader are called from
+// the threads one call at a time. A page observer in `extras` (the search
+// index) numbers the pages in the order they are written, so a listing with
+// one runs on one thread, and its files are still those of any other run.
+// `top`'s table is left filled and sorted.
 void generate(DirList& top, int jobs, bool listFiles, std::int32_t maxLevel,
               const platform::Picture& dirIcon, const platform::Picture& fileIcon,
-              const platform::StringList& css, GenerateObserver* observer = nullptr);
+              const platform::StringList& css, GenerateObserver* observer = nullptr,
+              const ListingExtras* extras = nullptr);
 
 } // namespace parallel_generate

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using test_support::TempTree;
@@ -81,6 +82,30 @@ TEST_F(Cli, OptionsSetFilesAndDepth)
     const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
     EXPECT_EQ(top.find("nota.txt"), std::string::npos);
     EXPECT_FALSE(fs::exists(tree / "dest/B/sub"));
+}
+
+TEST_F(Cli, DetailsAndSearchAddOnlyWhatTheyAskFor)
+{
+    for (const auto& [options, details, search] :
+         {std::tuple{std::vector<std::string>{}, false, false},
+          std::tuple{std::vector<std::string>{"--details"}, true, false},
+          std::tuple{std::vector<std::string>{"--search"}, false, true},
+          std::tuple{std::vector<std::string>{"--search", "--details"}, true, true}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        fs::remove_all(tree / "dest/B");
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"--depth", "1", "src", "dest", "B"});
+        const Outcome outcome = runCli(args, tree.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
+        const std::string css = test_support::readFile(tree / "dest/B/sub/Fotos/res/estilo.css");
+        EXPECT_EQ(css.size(), details ? 229u + 56u : 229u);
+        EXPECT_EQ(css.find(".det{") != std::string::npos, details);
+        EXPECT_EQ(top.find("> nota.txt<span class=det>1 B &#183; ") != std::string::npos, details);
+        EXPECT_EQ(top.find("</h2>\r\n<p><a href='busca.html'>") != std::string::npos, search);
+        EXPECT_EQ(fs::exists(tree / "dest/B/busca.html"), search);
+        EXPECT_EQ(fs::exists(tree / "dest/B/busca/dados-0001.js"), search);
+    }
 }
 
 struct BadArguments {
@@ -167,24 +192,28 @@ void makeWideTree(const std::string& root)
 TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
 {
     makeWideTree(tree / "wide");
-    test_support::makeFolders(tree / "one");
-    test_support::makeFolders(tree / "many");
-    for (const bool listFiles : {true, false}) {
-        std::vector<std::string> options = {"--depth", "3"};
-        if (!listFiles)
-            options.push_back("--no-files");
-        std::vector<std::string> one = options, many = options;
-        one.insert(one.end(), {"wide", "one", "W"});
-        many.insert(many.end(), {"-j", "8", "wide", "many", "W"});
-        ASSERT_EQ(runCli(one, tree.path()).status, 0);
-        const Outcome outcome = runCli(many, tree.path());
+    const std::vector<std::vector<std::string>> optionSets = {
+        {}, {"--no-files"}, {"--details"}, {"--details", "--search"}};
+    for (std::size_t k = 0; k < optionSets.size(); ++k) {
+        const std::string one = "one" + std::to_string(k), many = "many" + std::to_string(k);
+        test_support::makeFolders(tree / one);
+        test_support::makeFolders(tree / many);
+        std::vector<std::string> oneArgs = {"--depth", "3"}, manyArgs = {"--depth", "3", "-j", "8"};
+        for (std::vector<std::string>* args : {&oneArgs, &manyArgs})
+            args->insert(args->end(), optionSets[k].begin(), optionSets[k].end());
+        oneArgs.insert(oneArgs.end(), {"wide", one, "W"});
+        manyArgs.insert(manyArgs.end(), {"wide", many, "W"});
+        ASSERT_EQ(runCli(oneArgs, tree.path()).status, 0);
+        const Outcome outcome = runCli(manyArgs, tree.path());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_EQ(outcome.out, tree / "many/W/Lista.html\n");
-        const auto expected = test_support::snapshot(tree / "one");
+        EXPECT_EQ(outcome.out, tree / (many + "/W/Lista.html\n"));
+        const auto expected = test_support::snapshot(tree / one);
         // Every page folder holds itself, its page, res/ with three files and,
         // above the deepest level, sub/: 1 + 13 + 72 folders with sub/, 216 without.
-        EXPECT_EQ(expected.size(), (1u + 13 + 72) * 7 + 216 * 6);
-        EXPECT_EQ(test_support::snapshot(tree / "many"), expected);
+        if (optionSets[k].empty()) {
+            EXPECT_EQ(expected.size(), (1u + 13 + 72) * 7 + 216 * 6);
+        }
+        EXPECT_EQ(test_support::snapshot(tree / many), expected) << k;
     }
 }
 
