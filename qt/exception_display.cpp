@@ -1,5 +1,6 @@
 #include "qt/exception_display.h"
 
+#include "pages/page_rules.h"
 #include "platform/exception.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
@@ -13,10 +14,7 @@ namespace gui {
 
 std::string exceptionDisplayText(std::string_view message)
 {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text.push_back('.');
-    return text;
+    return page_rules::exceptionText(message);
 }
 
 void ExceptionDisplay::showCurrent() noexcept

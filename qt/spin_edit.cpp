@@ -43,9 +43,9 @@ QStyle* repeatTimingStyle()
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setStyle(repeatTimingStyle());
-    setRange(0, 4);
-    setSingleStep(1);
-    setValue(0);
+    setRange(page_rules::kMinDepth, page_rules::kMaxDepth);
+    setSingleStep(page_rules::kDepthStep);
+    setValue(page_rules::kMinDepth);
     setAccelerated(false);
     // The editor shows the value but takes no characters; the box itself stays
     // writable so its arrows and keys still step.

@@ -3,6 +3,8 @@
 // keys change, one step at a time; nothing can be typed or pasted into it. A
 // held arrow repeats after 400 ms, then every 100 ms.
 
+#include "pages/page_rules.h"
+
 #include <QSpinBox>
 
 namespace gui {
@@ -11,8 +13,8 @@ class SpinEdit : public QSpinBox {
     Q_OBJECT
 
 public:
-    static constexpr int kRepeatDelayMs = 400;
-    static constexpr int kRepeatIntervalMs = 100;
+    static constexpr int kRepeatDelayMs = page_rules::kRepeatDelayMs;
+    static constexpr int kRepeatIntervalMs = page_rules::kRepeatIntervalMs;
 
     explicit SpinEdit(QWidget* parent = nullptr);
 

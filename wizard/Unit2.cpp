@@ -4,6 +4,7 @@
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
 
+#include "pages/page_rules.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
@@ -43,11 +44,12 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
 
 void TForm2::FormShow()
 {
-    eNome->setText(QString());
-    eDir->setText(QString());
-    cArquivos->setChecked(true);
-    cSub->setChecked(false);
-    btContinuar->setEnabled(false);
+    const page_rules::SettingsPageReset reset = page_rules::kSettingsPageReset;
+    eNome->setText(gui::displayText(reset.name));
+    eDir->setText(gui::displayText(reset.destination));
+    cArquivos->setChecked(reset.listFiles);
+    cSub->setChecked(reset.subFolders);
+    btContinuar->setEnabled(reset.continueEnabled);
 }
 
 void TForm2::FormClose()
@@ -57,22 +59,17 @@ void TForm2::FormClose()
 
 void TForm2::eDirChange()
 {
-    if (!eNome->text().isEmpty() && !eDir->text().isEmpty())
-        btContinuar->setEnabled(true);
+    btContinuar->setEnabled(page_rules::continueAfterSettingsChange(
+        btContinuar->isEnabled(), gui::fileSystemBytes(eNome->text()), gui::fileSystemBytes(eDir->text())));
 }
 
 void TForm2::cSubClick()
 {
-    if (cSub->isChecked()) {
-        c21->setEnabled(true);
-        c22->setEnabled(true);
-        c23->setEnabled(true);
-    } else {
-        c22->setValue(0);
-        c21->setEnabled(false);
-        c22->setEnabled(false);
-        c23->setEnabled(false);
-    }
+    const page_rules::DepthControls depth = page_rules::depthAfterSubFoldersClick(cSub->isChecked(), c22->value());
+    c22->setValue(depth.depth);
+    c21->setEnabled(depth.enabled);
+    c22->setEnabled(depth.enabled);
+    c23->setEnabled(depth.enabled);
 }
 
 void TForm2::btSelecionarClick()

@@ -3,7 +3,7 @@
 #include "wizard/Unit1.h"
 #include "wizard/Unit2.h"
 
-#include "engine/page_tree.h"
+#include "pages/page_rules.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/handler.h"
@@ -31,7 +31,8 @@ void TForm3::FormShow()
     eNome->setText(gui::displayText(Form1->list->listName));
     // The page folder exactly as the generator built it: a destination of "/"
     // shows a doubled separator.
-    eLocal->setText(Form2->eDir->text() + QLatin1Char('/') + eNome->text());
+    eLocal->setText(gui::displayText(
+        page_rules::resultFolder(gui::fileSystemBytes(Form2->eDir->text()), Form1->list->listName)));
 }
 
 void TForm3::FormClose()
@@ -41,8 +42,7 @@ void TForm3::FormClose()
 
 void TForm3::btVisualizarClick()
 {
-    gui::Shell::open(eLocal->text() + QLatin1Char('/') +
-                    QString::fromLatin1(page_tree::kPageFile.data(), page_tree::kPageFile.size()));
+    gui::Shell::open(gui::displayText(page_rules::resultPage(gui::fileSystemBytes(eLocal->text()))));
 }
 
 void TForm3::SpeedButton1Click()
