@@ -1,0 +1,47 @@
+# The Windows build: the wide (UTF-16) API throughout, statically linked
+# programs, a ZIP package, and tests run under Wine when cross-compiling.
+# Configured by tools/build-windows; the wizard, the bench and the sanitizer
+# pass are left out there (-DORDIVEX_WIZARD=OFF -DORDIVEX_BENCH=OFF
+# -DORDIVEX_SANITIZER_PASS=OFF).
+
+if(ORDIVEX_WIZARD)
+  message(FATAL_ERROR "The wizard does not build for Windows yet: configure with -DORDIVEX_WIZARD=OFF")
+endif()
+
+# Windows 7 and later; the W functions, never the code-page A ones.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+add_link_options(-static)
+
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  # A Wine prefix of the build's own, made by tools/build-windows (wineboot -i),
+  # so a run never depends on the user's ~/.wine.
+  set(ORDIVEX_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
+      "The Wine prefix the Windows tests run in")
+  find_program(ORDIVEX_WINE wine REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      env WINEPREFIX=${ORDIVEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+      ${ORDIVEX_WINE})
+endif()
+
+# Where a path on the build machine is reached from the programs under test:
+# Wine shows the whole Unix file system as drive Z:.
+function(ordivex_target_path out path)
+  if(CMAKE_CROSSCOMPILING)
+    string(REPLACE "/" "\\" windows "Z:${path}")
+    set(${out} "${windows}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The ZIP for users: the program and its read-me at its top, nothing to install.
+set(CMAKE_INSTALL_BINDIR .)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+               ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME ordivex-cli)
+set(CPACK_SYSTEM_NAME windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_VENDOR Ordivex)
+include(CPack)
