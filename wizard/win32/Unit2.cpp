@@ -111,15 +111,22 @@ void TForm2::btContinuarClick()
     // destination can be corrected and the run repeated. Page 3 follows only
     // a complete run.
     const bool generated = win32::runHandler([&] {
-        win32::BackgroundRun::run(
-            *this,
-            [&](GenerateObserver& progress) { list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress); },
-            [this](std::int64_t folders, std::int64_t entries) {
-                progressLine->setText(page_rules::progressLine(folders, entries));
-                UpdateWindow(window());
-            });
+        try {
+            win32::BackgroundRun::run(
+                *this,
+                [&](GenerateObserver& progress) { list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress); },
+                [this](std::int64_t folders, std::int64_t entries) {
+                    progressLine->setText(page_rules::progressLine(folders, entries));
+                    UpdateWindow(window());
+                });
+        } catch (...) {
+            // The line tells of a run in progress; none is by the time the
+            // error shows.
+            progressLine->setText(std::string());
+            throw;
+        }
+        progressLine->setText(std::string());
     });
-    progressLine->setText(std::string());
     if (!generated)
         return;
 
