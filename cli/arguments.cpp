@@ -25,10 +25,20 @@ bool isFolder(const std::string& path)
            (attributes & platform::kAttributeDirectory) != 0;
 }
 
+#ifdef _WIN32
+// Besides the separators, what Windows refuses in a name: a ":" would even
+// make a stream of another file instead of the page folder.
+constexpr std::string_view kForbiddenInName = "\\/:*?\"<>|";
+constexpr std::string_view kNameRule = "nor hold any of \\ / : * ? \" < > |";
+#else
+constexpr std::string_view kForbiddenInName = "/";
+constexpr std::string_view kNameRule = "nor hold a \"/\"";
+#endif
+
 bool nameIsUsable(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." &&
-           name.find(platform::kPathSeparator) == std::string::npos;
+           name.find_first_of(kForbiddenInName) == std::string::npos;
 }
 
 } // namespace
@@ -110,7 +120,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     }
     if (!nameIsUsable(parsed.name)) {
         error = "invalid listing name '" + parsed.name +
-                "': it must not be empty, \".\" or \"..\", nor hold a \"/\"";
+                "': it must not be empty, \".\" or \"..\", " + std::string(kNameRule);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "cli/progress_line.h"
 
-#include <sys/ioctl.h>
+#include "platform/console.h"
 
 namespace cli {
 namespace {
@@ -66,7 +66,7 @@ void ProgressLine::drawIfDue(bool force)
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
-    std::fprintf(terminal_, "\r\033[K%s", shown.c_str());
+    platform::writeText(terminal_, "\r\033[K" + shown);
     std::fflush(terminal_);
 }
 
@@ -74,17 +74,9 @@ void ProgressLine::clear()
 {
     if (!drawn_)
         return;
-    std::fputs("\r\033[K", terminal_);
+    platform::writeText(terminal_, "\r\033[K");
     std::fflush(terminal_);
     drawn_ = false;
-}
-
-int terminalColumns(int fd)
-{
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
 }
 
 } // namespace cli

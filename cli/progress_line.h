@@ -39,7 +39,4 @@ private:
     bool drawn_ = false;
 };
 
-// The terminal's width, or 80 when it cannot be told.
-int terminalColumns(int fd);
-
 } // namespace cli

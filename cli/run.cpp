@@ -6,6 +6,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/page_tree.h"
+#include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
 #include "resources/icons.h"
@@ -25,15 +26,15 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     Arguments parsed;
     std::string error;
     if (!parseArguments(args, currentFolder, parsed, error)) {
-        std::fprintf(err, "ordivex-cli: %s\n", error.c_str());
+        platform::writeText(err, "ordivex-cli: " + error + "\n");
         return kExitBadArguments;
     }
     switch (parsed.action) {
     case Arguments::Action::Help:
-        std::fputs(usageText().c_str(), out);
+        platform::writeText(out, usageText());
         return 0;
     case Arguments::Action::Version:
-        std::fputs("ordivex-cli " ORDIVEX_VERSION "\n", out);
+        platform::writeText(out, "ordivex-cli " ORDIVEX_VERSION "\n");
         return 0;
     case Arguments::Action::Run:
         break;
@@ -45,7 +46,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
-        progress = std::make_unique<ProgressLine>(err, terminalColumns(fileno(err)));
+        progress = std::make_unique<ProgressLine>(err, platform::terminalColumns(err));
 
     DirList list(parsed.source);
     list.listName = parsed.name;
@@ -54,18 +55,18 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, progress.get());
     } catch (const platform::Exception& failure) {
         progress.reset();
-        std::fprintf(err, "ordivex-cli: %s\n", failure.message().c_str());
+        platform::writeText(err, "ordivex-cli: " + failure.message() + "\n");
         return kExitFailed;
     } catch (const std::exception& failure) {
         progress.reset();
-        std::fprintf(err, "ordivex-cli: %s\n", failure.what());
+        platform::writeText(err, std::string("ordivex-cli: ") + failure.what() + "\n");
         return kExitFailed;
     }
     progress.reset();
 
     const std::string topPage =
         page_tree::pageOf(page_tree::pageFolder(parsed.destination, parsed.name));
-    std::fprintf(out, "%s\n", topPage.c_str());
+    platform::writeText(out, topPage + "\n");
     return 0;
 }
 

@@ -23,17 +23,6 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
       ${ORDIVEX_WINE})
 endif()
 
-# Where a path on the build machine is reached from the programs under test:
-# Wine shows the whole Unix file system as drive Z:.
-function(ordivex_target_path out path)
-  if(CMAKE_CROSSCOMPILING)
-    string(REPLACE "/" "\\" windows "Z:${path}")
-    set(${out} "${windows}" PARENT_SCOPE)
-  else()
-    set(${out} "${path}" PARENT_SCOPE)
-  endif()
-endfunction()
-
 # The ZIP for users: the program and its read-me at its top, nothing to install.
 set(CMAKE_INSTALL_BINDIR .)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt

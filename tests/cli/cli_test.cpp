@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/windows/wide_text.h"
+#else
 #include <sys/wait.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -62,7 +67,7 @@ TEST_F(Cli, SuccessPrintsTheTopPageAloneAndWritesTheTree)
     EXPECT_EQ(outcome.out, tree / "dest/Backup/Lista.html\n");
     EXPECT_EQ(outcome.err, "");
     const std::string top = test_support::readFile(tree / "dest/Backup/Lista.html");
-    EXPECT_NE(top.find("<h2>Listando " + tree / "src</h2>"), std::string::npos);
+    EXPECT_NE(top.find("<h2>Listando " + tree / "src" + "</h2>"), std::string::npos);
     EXPECT_NE(top.find("> nota.txt<br>"), std::string::npos);
     EXPECT_TRUE(fs::exists(tree / "dest/Backup/sub/Fotos/Lista.html"));
 }
@@ -156,18 +161,54 @@ TEST(ProgressLine, KeepsTheEndOfALongFolderWithinTheWidth)
     EXPECT_EQ(cli::ProgressLine::format(0, 0, "/a", 80), "0 folders, 0 entries: /a");
 }
 
+// Runs the program itself through the system's shell, its output to files;
+// returns its exit status.
+int runProgram(const std::vector<std::string>& args, const std::string& out, const std::string& err)
+{
+#ifdef _WIN32
+    std::string program = ORDIVEX_CLI;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::string command = "\"" + program + "\"";
+    for (const std::string& arg : args)
+        command += " \"" + arg + "\"";
+    command += " 2>\"" + err + "\" >\"" + out + "\"";
+    // cmd /c drops the outer pair of quotes; the wide call keeps every name.
+    return ::_wsystem(platform::windows::widen("\"" + command + "\"").c_str());
+#else
+    std::string command = ORDIVEX_CLI;
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>'" + err + "' >'" + out + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 TEST(CliBinary, StdoutHoldsOnlyThePathAndNoProgressOffATerminal)
 {
     TempTree tree;
     test_support::makeFolders(tree / "src");
     test_support::makeFolders(tree / "dest");
-    const std::string command = std::string(ORDIVEX_CLI) + " '" + tree / "src" + "' '" + tree / "dest" +
-                                "' Top 2>'" + tree / "err.txt" + "' >'" + tree / "out.txt" + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(runProgram({tree / "src", tree / "dest", "Top"}, tree / "out.txt", tree / "err.txt"), 0);
     EXPECT_EQ(test_support::readFile(tree / "out.txt"), tree / "dest/Top/Lista.html\n");
     EXPECT_EQ(test_support::readFile(tree / "err.txt"), "");
+}
+
+TEST(CliBinary, NamesOutsideAnyCodePageArriveAndLeaveAsUtf8)
+{
+    TempTree tree;
+    const std::string source = tree / "F\xC3\xA9rias \xE6\x97\xA5\xE6\x9C\xAC";      // Férias 日本
+    const std::string destination = tree / "Cat\xC3\xA1logos";                           // Catálogos
+    test_support::makeFolders(source + "/a\xC3\xA7\xC3\xA3o");                           // ação
+    test_support::makeFolders(destination);
+    const std::string name = "\xE6\x9D\xB1\xE4\xBA\xAC";                               // 東京
+    ASSERT_EQ(runProgram({"--depth", "1", source, destination, name}, tree / "out.txt", tree / "err.txt"), 0)
+        << test_support::readFile(tree / "err.txt");
+    const std::string top = tree / ("Cat\xC3\xA1logos/" + name + "/Lista.html");
+    EXPECT_EQ(test_support::readFile(tree / "out.txt"), top + "\n");
+    EXPECT_NE(test_support::readFile(top).find("<h2>Listando " + tree.path()), std::string::npos);
+    EXPECT_NE(test_support::readFile(top).find("F&#233;rias &#26085;&#26412;</h2>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(test_support::fsPath(tree / ("Cat\xC3\xA1logos/" + name + "/sub/a\xC3\xA7\xC3\xA3o/Lista.html"))));
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 // The walk: what is written where, links to folders, and the failure paths.
 
 #include "engine/Dirlist.h"
+#include "links.h"
 #include "platform/exception.h"
+#include "platform/path.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -36,8 +35,10 @@ protected:
     std::string destination() const { return tree / "out"; }
     std::string page(const std::string& relative = "") const
     {
-        return destination() + "/Lista" + (relative.empty() ? "" : "/" + relative) + "/Lista.html";
+        return tree / ("out/Lista/" + (relative.empty() ? "" : relative + "/") + "Lista.html");
     }
+    std::string in(const std::string& relative) const { return tree / ("source/" + relative); }
+    std::string out(const std::string& relative) const { return tree / ("out/" + relative); }
 
     void generate(std::int32_t maxLevel, bool listFiles = true)
     {
@@ -58,11 +59,11 @@ bool contains(const std::string& text, const std::string& part)
 
 TEST_F(Walk, HeadingShowsThePathAsBuiltAndChildrenJoinWithOneSeparator)
 {
-    test_support::makeFolders(source() + "/Fotos");
+    test_support::makeFolders(in("Fotos"));
     generate(1);
     EXPECT_TRUE(contains(test_support::readFile(page()), "<h2>Listando " + source() + "</h2>\r\n"));
     EXPECT_TRUE(contains(test_support::readFile(page("sub/Fotos")),
-                         "<h2>Listando " + source() + "/Fotos</h2>\r\n"));
+                         "<h2>Listando " + platform::joinPath(source(), "Fotos") + "</h2>\r\n"));
 }
 
 TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
@@ -77,17 +78,17 @@ TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
         "<br><hr size=1>\r\n"
         "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
     EXPECT_EQ(test_support::readFile(page()), expected);
-    EXPECT_TRUE(fs::is_directory(destination() + "/Lista/sub"));
+    EXPECT_TRUE(fs::is_directory(test_support::fsPath(out("Lista/sub"))));
 }
 
 TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
 {
-    test_support::makeFolders(source() + "/old");
+    test_support::makeFolders(in("old"));
     generate(1);
-    fs::remove(source() + "/old");
-    test_support::writeFile(source() + "/new.txt", "x");
+    fs::remove(test_support::fsPath(in("old")));
+    test_support::writeFile(in("new.txt"), "x");
     generate(1);
-    EXPECT_TRUE(fs::exists(page("sub/old")));
+    EXPECT_TRUE(fs::exists(test_support::fsPath(page("sub/old"))));
     const std::string top = test_support::readFile(page());
     EXPECT_TRUE(contains(top, "> new.txt<br>"));
     EXPECT_FALSE(contains(top, "> old<br>"));
@@ -95,26 +96,26 @@ TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
 
 TEST_F(Walk, LinkToAFolderIsDescendedAndALoopStopsAtTheDepth)
 {
-    test_support::makeFolders(source() + "/real");
-    test_support::writeFile(source() + "/real/inside.txt", "x");
-    ASSERT_EQ(::symlink("real", (source() + "/alias").c_str()), 0);
-    ASSERT_EQ(::symlink(".", (source() + "/loop").c_str()), 0);
+    test_support::makeFolders(in("real"));
+    test_support::writeFile(in("real/inside.txt"), "x");
+    ASSERT_LINK("real", in("alias"));
+    ASSERT_LINK(".", in("loop"));
     generate(3);
 
     EXPECT_TRUE(contains(test_support::readFile(page("sub/alias")), "> inside.txt<br>"));
-    EXPECT_TRUE(fs::exists(page("sub/loop/sub/loop/sub/loop")));
-    EXPECT_FALSE(fs::exists(destination() + "/Lista/sub/loop/sub/loop/sub/loop/sub"));
+    EXPECT_TRUE(fs::exists(test_support::fsPath(page("sub/loop/sub/loop/sub/loop"))));
+    EXPECT_FALSE(fs::exists(test_support::fsPath(out("Lista/sub/loop/sub/loop/sub/loop/sub"))));
 }
 
 TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
 {
-    ASSERT_EQ(::symlink("nowhere", (source() + "/broken").c_str()), 0);
+    ASSERT_LINK("nowhere", in("broken"));
     generate(1);
     EXPECT_TRUE(contains(test_support::readFile(page()),
                          "        <a href='sub/broken/Lista.html'>\r\n"
                          "         <img border=0 class=ico src='res\\ImgDir.bmp'> broken<br>\r\n"));
     const std::string empty = "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
-                              "<h2>Listando " + source() + "/broken</h2>\r\n"
+                              "<h2>Listando " + in("broken") + "</h2>\r\n"
                               "<br><hr size=1>\r\n"
                               "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
     EXPECT_EQ(test_support::readFile(page("sub/broken")), empty);
@@ -123,8 +124,10 @@ TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
 TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
 {
     constexpr int kFiles = 1500;
-    for (int i = 0; i < kFiles; ++i)
-        test_support::writeFile(source() + "/f" + std::to_string(10000 + i), "");
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string number = std::to_string(10000 + i);
+        test_support::writeFile(in("f" + number), "");
+    }
     generate(0);
     const std::string top = test_support::readFile(page());
     std::size_t listed = 0;
@@ -137,22 +140,22 @@ TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
 
 TEST_F(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)
 {
-    test_support::writeFile(destination() + "/Lista", "in the way");
+    test_support::writeFile(out("Lista"), "in the way");
     try {
         generate(0);
         FAIL() << "no error raised";
     } catch (const platform::EFCreateError& error) {
-        EXPECT_EQ(error.message(), "Cannot create file " + destination() + "/Lista/res/estilo.css");
+        EXPECT_EQ(error.message(), "Cannot create file " + out("Lista/res/estilo.css"));
     }
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista"), "in the way");
+    EXPECT_EQ(test_support::readFile(out("Lista")), "in the way");
 }
 
 TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
 {
-    test_support::makeFolders(source() + "/A/B");
-    test_support::makeFolders(source() + "/A/C");
-    test_support::makeFolders(destination() + "/Lista/sub/A/sub");
-    test_support::writeFile(destination() + "/Lista/sub/A/sub/B", "in the way");
+    test_support::makeFolders(in("A/B"));
+    test_support::makeFolders(in("A/C"));
+    test_support::makeFolders(out("Lista/sub/A/sub"));
+    test_support::writeFile(out("Lista/sub/A/sub/B"), "in the way");
     const auto sourceBefore = test_support::snapshot(source());
 
     try {
@@ -160,14 +163,14 @@ TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
         FAIL() << "no error raised";
     } catch (const platform::EFCreateError& error) {
         EXPECT_EQ(error.message(),
-                  "Cannot create file " + destination() + "/Lista/sub/A/sub/B/res/estilo.css");
+                  "Cannot create file " + out("Lista/sub/A/sub/B/res/estilo.css"));
     }
     // Resources written before the failure stay; the pages of the folder being
     // walked (A) and of its ancestors (the top) are not written.
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista/res/estilo.css").size(), 229u);
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista/sub/A/res/ImgArq.bmp").size(), 822u);
-    EXPECT_FALSE(fs::exists(page()));
-    EXPECT_FALSE(fs::exists(page("sub/A")));
+    EXPECT_EQ(test_support::readFile(out("Lista/res/estilo.css")).size(), 229u);
+    EXPECT_EQ(test_support::readFile(out("Lista/sub/A/res/ImgArq.bmp")).size(), 822u);
+    EXPECT_FALSE(fs::exists(test_support::fsPath(page())));
+    EXPECT_FALSE(fs::exists(test_support::fsPath(page("sub/A"))));
     EXPECT_EQ(test_support::snapshot(source()), sourceBefore);
 }
 
