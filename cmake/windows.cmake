@@ -29,7 +29,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
                ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME ordivex-cli)
+set(CPACK_PACKAGE_NAME ordivex)
 set(CPACK_SYSTEM_NAME windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_VENDOR Ordivex)

@@ -1,13 +1,20 @@
 #pragma once
-// The pages hold names and paths as the engine does, in UTF-8 (WTF-8 for a
-// name that is not valid UTF-16); Windows takes and gives UTF-16.
+// The pages hold names and paths as the engine does (WTF-8, see
+// platform/wtf8.h); Windows takes and gives UTF-16. The platform layer's
+// conversion, under the names the pages use.
 
-#include <string>
-#include <string_view>
+#include "platform/windows/wide_text.h"
 
 namespace win32 {
 
-std::wstring wide(std::string_view text);
-std::string narrow(std::wstring_view text);
+inline std::wstring wide(std::string_view text)
+{
+    return platform::windows::widen(text);
+}
+
+inline std::string narrow(std::wstring_view text)
+{
+    return platform::windows::narrow(text);
+}
 
 } // namespace win32

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -83,6 +84,12 @@ const Case kCases[] = {
 
     {"progress line", [] { return progressLine(2, 15); }, "Gerando a listagem: 2 páginas, 15 itens..."},
 };
+
+// Test listings name a case by its description, not by its bytes.
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.what;
+}
 
 class PageRules : public testing::TestWithParam<Case> {};
 
