@@ -2,12 +2,14 @@
 
 #include "win32/application.h"
 #include "win32/page_window.h"
+#include "win32/test_log.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <string>
 #include <thread>
 
 namespace win32 {
@@ -82,6 +84,7 @@ void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& prog
     page.setEnabled(false);
     UpdateWindow(page.window());
 
+    TestLog::write({"run-started"});
     const DWORD uiThread = GetCurrentThreadId();
     Counter counter(uiThread);
     std::exception_ptr failure;
@@ -118,6 +121,7 @@ void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& prog
     }
     worker.join();
     progress(counter.folders(), counter.entries());
+    TestLog::write({"run-finished", std::to_string(counter.folders())});
 
     dropPendingInput();
     page.setEnabled(true);

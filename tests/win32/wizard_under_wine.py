@@ -6,8 +6,10 @@ One run at 100% goes the whole way: the source picked in the real folder
 dialog, page 2 filled, a run into a destination that has vanished (the error
 box shows the file-creation message and the program goes on), a run that
 reaches page 3, the shell hand-offs, a new listing, and the way out. The page
-tree must be byte-identical to ordivex-cli.exe's for the same tree. A second
-run at 200% goes to page 3 again. Every page is photographed at both scales.
+tree must be byte-identical to ordivex-cli.exe's for the same tree. A run at
+150% shows page 1; one at 200% goes to page 3 again, through a run long
+enough to click and type during it. Every page is photographed at 100% and
+200%.
 
 The program writes what it shows and what it would hand the shell to the
 file named by ORDIVEX_TEST_LOG; the clicks use the page positions it reports.
@@ -295,14 +297,27 @@ def full_run(wine, display, args, shots):
     check(any("dia 2" in name for name in made), "sub-folders two levels down have pages")
 
 
+def make_big_source(desktop, folders=3000, files=5):
+    """A tree whose listing lasts long enough to act during it."""
+    source = os.path.join(desktop, "ordivex-grande")
+    for i in range(folders):
+        folder = os.path.join(source, "pasta %04d" % i)
+        os.makedirs(folder)
+        for j in range(files):
+            open(os.path.join(folder, "arquivo %02d.txt" % j), "wb").close()
+    return source
+
+
 def scaled_run(wine, display, args, shots, dpi):
-    """At another scale: the pages as they are drawn there, and page 3 reached."""
+    """At another scale: the pages as they are drawn there; a run long enough
+    to click and type during it, which must change nothing; page 3 reached."""
     percent = dpi * 100 // 96
+    make_big_source(wine.desktop)
     wizard = Wizard(wine, display, args.wizard, os.path.join(args.work, "log-%d.txt" % percent))
     line = wizard.wait_for_page(PAGE1)
     check(line[3] == str(dpi), "the pages are drawn at %d DPI: %r" % (dpi, line))
     wizard.screenshot(os.path.join(shots, "page1-%d.png" % percent), 501, 340)
-    wizard.pick_folder(365 + 47, 262 + 12, "ordivex-fonte")
+    wizard.pick_folder(365 + 47, 262 + 12, "ordivex-grande")
     wizard.click(304 + 47, 310 + 12)
     wizard.wait_for_page(PAGE2)
     wizard.type("Escala")
@@ -311,13 +326,37 @@ def scaled_run(wine, display, args, shots, dpi):
     wizard.keys("Tab", "Up")
     time.sleep(0.5)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
-    wizard.click(304 + 47, 310 + 12)
+
+    wizard.click(304 + 47, 310 + 12)  # Continuar: the run starts
+    wizard.wait_for("the run to start", lambda l: l[0] == "run-started")
+    # Sair lies where page 3 has its own Sair; a click or its letter that
+    # got through, now or replayed later, would end the program.
+    wizard.click(399 + 47, 310 + 12)
+    wizard.keys("alt+a", "x", "BackSpace")
+    during = wizard.count(lambda l: l[0] == "run-finished") == 0
+    if during:
+        wizard.screenshot(os.path.join(shots, "running-%d.png" % percent), 501, 337)
+    check(during, "the run lasted past the input sent during it (make the tree bigger)")
     wizard.wait_for_page(PAGE3)
+    time.sleep(1.5)
+    check(wizard.process.poll() is None, "input during the run was dropped, not replayed")
+    check(wizard.count(lambda l: l[0] == "shown") == 3, "no page came and went after the run")
     wizard.screenshot(os.path.join(shots, "page3-%d.png" % percent), 501, 337)
-    check(os.path.exists(os.path.join(wine.desktop, "ordivex-destino", "Escala", "Lista.html")),
+    check(os.path.exists(os.path.join(wine.desktop, "ordivex-destino", "Escala", "sub", "pasta 2999", "Lista.html")),
           "the run at %d%% wrote its pages" % percent)
     wizard.click(399 + 47, 310 + 12)  # Sair on page 3
     check(wizard.finish(), "Sair on page 3 ends the program")
+
+
+def first_page_run(wine, display, args, shots, dpi):
+    """At a scale between: page 1 as it is drawn there, and Sair."""
+    percent = dpi * 100 // 96
+    wizard = Wizard(wine, display, args.wizard, os.path.join(args.work, "log-%d.txt" % percent))
+    line = wizard.wait_for_page(PAGE1)
+    check(line[3] == str(dpi), "the pages are drawn at %d DPI: %r" % (dpi, line))
+    wizard.screenshot(os.path.join(shots, "page1-%d.png" % percent), 501, 340)
+    wizard.keys("alt+a")  # Sair by its letter
+    check(wizard.finish(), "Alt+A on page 1 ends the program")
 
 
 def main():
@@ -340,6 +379,8 @@ def main():
     display = Display()
     try:
         full_run(wine, display, args, shots)
+        wine.set_dpi(144)
+        first_page_run(wine, display, args, shots, 144)
         wine.set_dpi(192)
         scaled_run(wine, display, args, shots, 192)
     finally:
