@@ -279,6 +279,7 @@ def full_run(wine, display, args, shots):
 
     wizard.click(280 + 59, 310 + 12)  # Nova listagem
     wizard.wait_for_page(PAGE1, seen_before=1)
+    wizard.screenshot(os.path.join(shots, "page1-again-100.png"), 501, 340)
     wizard.click(399 + 47, 310 + 12)  # Sair
     check(wizard.finish(), "Sair on page 1 ends the program")
 
@@ -359,6 +360,20 @@ def first_page_run(wine, display, args, shots, dpi):
     check(wizard.finish(), "Alt+A on page 1 ends the program")
 
 
+# What the program may link: the Win32 API's user interface, the shell and the
+# C runtime, nothing more.
+ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll"}
+
+
+def check_imports(exe):
+    objdump = shutil.which("x86_64-w64-mingw32-objdump")
+    if objdump is None:
+        return
+    listing = subprocess.run([objdump, "-p", exe], check=True, stdout=subprocess.PIPE, text=True).stdout
+    dlls = {line.split(":", 1)[1].strip().lower() for line in listing.splitlines() if "DLL Name:" in line}
+    check(dlls <= ALLOWED_DLLS, "ordivex.exe links only %s: %s" % (sorted(ALLOWED_DLLS), sorted(dlls)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wizard", required=True)
@@ -371,6 +386,7 @@ def main():
         print("skipped: not installed: " + ", ".join(missing) + " (tools/setup installs them)")
         return SKIPPED
 
+    check_imports(args.wizard)
     wine = Wine(os.path.join(args.work, "wine"))
     wine.make()
     shots = os.path.join(args.work, "screenshots")
