@@ -11,6 +11,9 @@
  * The page size is counted with the engine's rules for writing names (HTML
  * references for the five specials and for UTF-8 characters, %XX in links),
  * so the bench can check that both programs wrote the same number of bytes.
+ * Like the engine, it does not descend into a folder already on the way down
+ * from the top (a link back up), nor into the top page folder; that costs one
+ * stat per folder descended.
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -100,7 +103,7 @@ static size_t textSize(const char* text)
             size += special ? special : 1;
             len = 1;
         } else if ((len = utf8Length(s, left, &cp)) != 0) {
-            size += 3 + decimalDigits(cp); /* &#N; */
+            size += cp <= 0x9F ? 8 : 3 + decimalDigits(cp); /* &#N;, C1 controls &#65533; */
         } else {
             size += 8; /* &#65533; */
             len = 1;
@@ -184,6 +187,26 @@ static size_t folderEntrySize(const char* name, int level, int isParent)
     return size;
 }
 
+/* The folders from the top down to the one being read, and the top page folder. */
+static struct { dev_t dev; ino_t ino; } chain[8], pageFolderId;
+static int chainLength;
+
+static int mayEnter(const char* folder)
+{
+    struct stat info;
+    if (stat(folder, &info) != 0)
+        memset(&info, 0, sizeof info); /* read as unreadable anyway */
+    for (int k = 0; k < chainLength; ++k)
+        if (chain[k].dev == info.st_dev && chain[k].ino == info.st_ino)
+            return 0;
+    if (pageFolderId.dev == info.st_dev && pageFolderId.ino == info.st_ino)
+        return 0;
+    chain[chainLength].dev = info.st_dev;
+    chain[chainLength].ino = info.st_ino;
+    ++chainLength;
+    return 1;
+}
+
 static void listFolder(const char* source, int level, const char* outDir, const char* listName)
 {
     char* pageFolder = join(outDir, listName);
@@ -197,8 +220,17 @@ static void listFolder(const char* source, int level, const char* outDir, const 
     writeFile(resFolder, "ImgDir.bmp", ICON_SIZE);
     writeFile(resFolder, "ImgArq.bmp", ICON_SIZE);
 
+    if (level == 0) {
+        struct stat info;
+        if (stat(pageFolder, &info) == 0) {
+            pageFolderId.dev = info.st_dev;
+            pageFolderId.ino = info.st_ino;
+        }
+    }
+
     size_t page = kStyleSheetLine + kHeading + textSize(source) + kClosing;
-    DIR* folder = opendir(source);
+    const int entered = mayEnter(source);
+    DIR* folder = entered ? opendir(source) : NULL;
     if (folder != NULL) {
         page += folderEntrySize("..", level, 1);
         const struct dirent* entry;
@@ -219,6 +251,8 @@ static void listFolder(const char* source, int level, const char* outDir, const 
         }
         closedir(folder);
     }
+    if (entered)
+        --chainLength;
     writeFile(pageFolder, "Lista.html", page);
     free(pageFolder);
     free(resFolder);

@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include "platform/file_attributes.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 
 #include <string_view>
@@ -56,7 +57,10 @@ std::string usageText()
            "  --version     show the version and exit\n"
            "\n"
            "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
-           "Exit status: 0 on success, 1 when a page cannot be written, 2 on bad arguments.\n";
+           "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
+           "or when DESTINATION/NAME is SOURCE, lies inside it or holds it (nothing is\n"
+           "written then); 3 when the listing is complete but some folders could not be\n"
+           "read (each is named on stderr and listed as empty).\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
@@ -106,6 +110,11 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)";
         return false;
     }
+    // An empty path would stand for the working folder, which was not asked for.
+    if (positional[0].empty() || positional[1].empty()) {
+        error = std::string(positional[0].empty() ? "source" : "destination") + " must not be empty";
+        return false;
+    }
     parsed.source = platform::folderPickerPath(positional[0], currentFolder);
     parsed.destination = platform::folderPickerPath(positional[1], currentFolder);
     parsed.name = positional[2];
@@ -121,6 +130,13 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     if (!nameIsUsable(parsed.name)) {
         error = "invalid listing name '" + parsed.name +
                 "': it must not be empty, \".\" or \"..\", " + std::string(kNameRule);
+        return false;
+    }
+    const std::size_t nameLimit = platform::Folder::open(parsed.destination).nameLimit();
+    if (const std::size_t length = platform::nameLength(parsed.name); length > nameLimit) {
+        error = "invalid listing name: " + std::to_string(length) + " " +
+                std::string(platform::kNameLengthUnit) + ", more than the " +
+                std::to_string(nameLimit) + " the destination allows";
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "cli/progress_line.h"
 
+#include "cli/terminal_text.h"
 #include "platform/console.h"
 
 namespace cli {
@@ -27,11 +28,14 @@ std::string ProgressLine::format(std::uint64_t foldersDone, std::uint64_t entrie
     if (line.size() >= width)
         return line.substr(0, width);
     const std::size_t room = width - line.size();
+    // Control bytes in a folder name must not steer the terminal; the width is
+    // counted in characters and a character is never cut in two.
+    const std::string shown = terminalText(folder);
     // Keep the end of a long path: the folder's own name is what tells.
-    if (folder.size() <= room)
-        line += folder;
+    if (characterCount(shown) <= room)
+        line += shown;
     else if (room > 3)
-        line += "..." + folder.substr(folder.size() - (room - 3));
+        line += "..." + shown.substr(shown.size() - tailOfCharacters(shown, room - 3));
     return line;
 }
 
@@ -61,11 +65,7 @@ void ProgressLine::drawIfDue(bool force)
         return;
     lastDraw_ = now;
     drawn_ = true;
-    // Control bytes in a folder name must not steer the terminal.
-    std::string shown = format(foldersDone_, entries_, folder_, columns_);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
+    const std::string shown = format(foldersDone_, entries_, folder_, columns_);
     platform::writeText(terminal_, "\r\033[K" + shown);
     std::fflush(terminal_);
 }

@@ -23,7 +23,8 @@ public:
     void folderWritten() override;
     void clear();
 
-    // The line as drawn, cut to fit `columns` (exposed for tests).
+    // The line as drawn: the folder's name escaped for the terminal and cut,
+    // on whole characters, to fit `columns` (exposed for tests).
     static std::string format(std::uint64_t foldersDone, std::uint64_t entries,
                               const std::string& folder, int columns);
 

@@ -2,9 +2,12 @@
 
 #include "cli/arguments.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
+#include "engine/generate_observer.h"
+#include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
 #include "platform/console.h"
 #include "platform/exception.h"
@@ -12,12 +15,69 @@
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace cli {
 namespace {
-constexpr int kExitBadArguments = 2;
 constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFoldersUnread = 3;
+
+// One line on stderr; names in it are escaped for the terminal.
+void report(std::FILE* err, const std::string& text)
+{
+    platform::writeText(err, "ordivex-cli: " + terminalText(text) + "\n");
+}
+
+// Passes progress on to the live line, if any, and names each folder that
+// could not be read.
+class RunObserver : public GenerateObserver {
+public:
+    RunObserver(std::FILE* err, std::unique_ptr<ProgressLine> progress)
+        : err_(err), progress_(std::move(progress))
+    {
+    }
+    void folderEntered(const std::string& path) override
+    {
+        if (progress_)
+            progress_->folderEntered(path);
+    }
+    void entryListed() override
+    {
+        if (progress_)
+            progress_->entryListed();
+    }
+    void folderWritten() override
+    {
+        if (progress_)
+            progress_->folderWritten();
+    }
+    void folderUnreadable(const std::string& path, const std::string& reason) override
+    {
+        endProgress();
+        report(err_, "cannot read folder " + path + ": " + reason);
+        ++unreadFolders_;
+    }
+    void endProgress()
+    {
+        if (progress_)
+            progress_->clear();
+    }
+    int unreadFolders() const { return unreadFolders_; }
+
+private:
+    std::FILE* err_;
+    std::unique_ptr<ProgressLine> progress_;
+    int unreadFolders_ = 0;
+};
+
+std::string withReason(const platform::Exception& failure)
+{
+    return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const std::string& currentFolder, std::FILE* out,
@@ -26,7 +86,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     Arguments parsed;
     std::string error;
     if (!parseArguments(args, currentFolder, parsed, error)) {
-        platform::writeText(err, "ordivex-cli: " + error + "\n");
+        report(err, error);
         return kExitBadArguments;
     }
     switch (parsed.action) {
@@ -47,27 +107,35 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
         progress = std::make_unique<ProgressLine>(err, platform::terminalColumns(err));
+    RunObserver observer(err, std::move(progress));
 
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, progress.get());
+        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, &observer);
+    } catch (const page_folder_check::EPageFolderOverlap& overlap) {
+        observer.endProgress();
+        report(err, overlap.message() + "; nothing was written");
+        return kExitBadArguments;
     } catch (const platform::Exception& failure) {
-        progress.reset();
-        platform::writeText(err, "ordivex-cli: " + failure.message() + "\n");
+        observer.endProgress();
+        report(err, withReason(failure));
         return kExitFailed;
     } catch (const std::exception& failure) {
-        progress.reset();
-        platform::writeText(err, std::string("ordivex-cli: ") + failure.what() + "\n");
+        observer.endProgress();
+        report(err, failure.what());
         return kExitFailed;
     }
-    progress.reset();
+    observer.endProgress();
 
     const std::string topPage =
         page_tree::pageOf(page_tree::pageFolder(parsed.destination, parsed.name));
-    platform::writeText(out, topPage + "\n");
-    return 0;
+    if (!platform::writeText(out, topPage + "\n") || std::fflush(out) != 0) {
+        report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitFailed;
+    }
+    return observer.unreadFolders() > 0 ? kExitFoldersUnread : 0;
 }
 
 } // namespace cli

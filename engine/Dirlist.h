@@ -12,6 +12,10 @@
 #include <vector>
 
 class GenerateObserver;
+struct GenerateWalk;
+namespace platform {
+class Folder;
+}
 
 class DirList {
 public:
@@ -40,8 +44,11 @@ public:
 
     // Writes the page folder outDir/listName and, while level < maxLevel, those
     // of the sub-folders. Each run starts from an empty table and leaves it
-    // filled and sorted. Raises platform::EFCreateError when a file cannot be
-    // created; what was written before stays.
+    // filled and sorted. Raises page_folder_check::EPageFolderOverlap, before
+    // anything is written, when the page folder is, holds or lies in the source;
+    // platform::EFCreateError when a file cannot be created and
+    // platform::EFWriteError when one cannot be written whole; what was written
+    // before stays.
     void generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                   const platform::Picture& fileIcon, const platform::StringList& css,
                   GenerateObserver* observer = nullptr);
@@ -52,6 +59,11 @@ public:
     std::string outDir;
 
 private:
+    // One page folder of the walk: `source` is this folder, already open (or
+    // closed: not read), `out` the open folder the page folder goes in.
+    void writePageFolder(GenerateWalk& walk, const platform::Folder& source,
+                         const platform::Folder& out);
+
     std::vector<std::string> names;
     std::vector<std::string> kinds;
 };

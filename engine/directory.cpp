@@ -1,33 +1,23 @@
 #include "engine/directory.h"
 
-#include "platform/file_attributes.h"
-#include "platform/path.h"
-
 namespace oslink {
 
 directory::directory(const std::string& path)
+    : owned_(platform::Folder::open(path)), handle(owned_)
 {
-    const std::uint32_t attributes = platform::getFileAttributes(path);
-    if (attributes == platform::kInvalidFileAttributes || attributes == 0)
-        return;
-    std::string pattern = path;
-    if (!pattern.empty() && pattern.back() != platform::kPathSeparator)
-        pattern.push_back(platform::kPathSeparator);
-    pattern.push_back('*');
-    handle = platform::findFirstFile(pattern, found_);
-    if (handle != platform::kInvalidFindHandle)
+    if (handle.next(found_))
         current = found_.fileName;
 }
 
-directory::~directory()
+directory::directory(const platform::Folder& folder) : handle(folder)
 {
-    if (handle != platform::kInvalidFindHandle)
-        platform::findClose(handle);
+    if (handle.next(found_))
+        current = found_.fileName;
 }
 
 bool directory::next()
 {
-    advanced = platform::findNextFile(handle, found_);
+    advanced = handle.next(found_);
     if (advanced)
         current.swap(found_.fileName);
     return advanced;

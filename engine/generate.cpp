@@ -1,14 +1,46 @@
 // The walk: one page folder per listed folder, written depth first. What a page
 // says is the page format's business; this file only walks and saves.
+//
+// Both trees are worked through open folders: the source is read relative to
+// each folder's parent, so depth is not limited by the system's path length,
+// and the page tree is made and written relative to its own folders, never
+// following a link that sits where the listing writes.
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
 #include "engine/generate_observer.h"
+#include "engine/page_folder_check.h"
 #include "engine/page_format.h"
 #include "engine/page_tree.h"
 
-#include "platform/make_directory.h"
+#include "platform/folder.h"
 #include "platform/path.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <set>
+#include <system_error>
+#include <vector>
+
+struct GenerateWalk {
+    bool listFiles;
+    std::int32_t maxLevel;
+    const platform::Picture& dirIcon;
+    const platform::Picture& fileIcon;
+    const platform::StringList& css;
+    GenerateObserver* observer;
+    // The source folders from the top down to the one being read: a folder
+    // met again below itself is a loop.
+    std::vector<platform::FolderId> chain;
+    // Every folder of the page tree made so far: the walk never reads its output.
+    std::set<platform::FolderId> output;
+
+    // Whether a sub-folder may be descended into.
+    bool mayEnter(const platform::FolderId& id) const
+    {
+        return std::find(chain.begin(), chain.end(), id) == chain.end() && !output.contains(id);
+    }
+};
 
 namespace {
 
@@ -16,7 +48,7 @@ constexpr std::string_view kParentName = "..";
 
 // The folder read usually knows the kind already; links and file systems
 // without entry types are asked, so a link to a folder is a folder.
-bool isFolderEntry(const DirList& table, const std::string& name, platform::EntryKind known)
+bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known)
 {
     switch (known) {
     case platform::EntryKind::Folder:
@@ -26,7 +58,14 @@ bool isFolderEntry(const DirList& table, const std::string& name, platform::Entr
     case platform::EntryKind::Unknown:
         break;
     }
-    return table.isDirectory(name);
+    return source.holdsFolder(name);
+}
+
+// A dangling link, a link loop, or a folder gone since it was listed.
+bool leadsNowhere(std::error_code why)
+{
+    return why == std::errc::no_such_file_or_directory ||
+           why == std::errc::too_many_symbolic_link_levels;
 }
 
 } // namespace
@@ -36,45 +75,82 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
                        GenerateObserver* observer)
 {
     clear();
+    const page_folder_check::Overlap overlap = page_folder_check::overlapOf(path, outDir, listName);
+    if (overlap != page_folder_check::Overlap::None)
+        throw page_folder_check::EPageFolderOverlap(overlap, page_tree::pageFolder(outDir, listName),
+                                                    path);
+
+    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, {}, {}};
+    const platform::Folder out = platform::Folder::open(outDir);
+    const platform::Folder source = platform::Folder::open(path);
+    if (source.isOpen())
+        walk.chain.push_back(source.id());
+    writePageFolder(walk, source, out);
+}
+
+void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source,
+                              const platform::Folder& out)
+{
     const std::string pageFolder = page_tree::pageFolder(outDir, listName);
     const std::string resFolder = platform::joinPath(pageFolder, page_tree::kResourceFolder);
     const std::string subFolder = platform::joinPath(pageFolder, page_tree::kSubFolder);
 
-    // Failures here are not reported: the first save into a missing folder is.
-    platform::makeDirectory(pageFolder);
-    platform::makeDirectory(resFolder);
-    if (level < maxLevel)
-        platform::makeDirectory(subFolder);
+    // A folder that cannot be made is not reported here: the first save into
+    // it is, with the reason it could not be made.
+    const platform::Folder page = out.makeChild(listName);
+    const platform::Folder res = page.makeChild(page_tree::kResourceFolder);
+    const platform::Folder sub =
+        level < walk.maxLevel ? page.makeChild(page_tree::kSubFolder) : platform::Folder();
+    for (const platform::Folder* made : {&page, &res, &sub})
+        if (made->isOpen())
+            walk.output.insert(made->id());
 
-    css.saveToFile(platform::joinPath(resFolder, page_tree::kStyleSheetFile));
-    dirIcon.saveToFile(platform::joinPath(resFolder, page_tree::kFolderIconFile));
-    fileIcon.saveToFile(platform::joinPath(resFolder, page_tree::kFileIconFile));
+    walk.css.saveIn(res, page_tree::kStyleSheetFile,
+                    platform::joinPath(resFolder, page_tree::kStyleSheetFile));
+    walk.dirIcon.saveIn(res, page_tree::kFolderIconFile,
+                        platform::joinPath(resFolder, page_tree::kFolderIconFile));
+    walk.fileIcon.saveIn(res, page_tree::kFileIconFile,
+                         platform::joinPath(resFolder, page_tree::kFileIconFile));
 
+    GenerateObserver* const observer = walk.observer;
     if (observer != nullptr)
         observer->folderEntered(path);
 
-    oslink::directory folder(path);
+    oslink::directory folder(source);
     while (folder.next()) {
         const std::string& name = folder.current;
-        if (isFolderEntry(*this, name, folder.currentKind())) {
+        if (isFolderEntry(source, name, folder.currentKind())) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
-            if (level < maxLevel && name != kParentName) {
+            if (level < walk.maxLevel && name != kParentName) {
                 DirList child(platform::joinPath(path, name), level + 1);
                 child.listName = name;
                 child.outDir = subFolder;
-                child.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer);
+                platform::Folder childSource = source.openChild(name);
+                // A loop, or the page tree itself, is listed but not read; so is
+                // a link that leads nowhere, which only counts as a folder.
+                const bool entered = childSource.isOpen() && walk.mayEnter(childSource.id());
+                if (childSource.isOpen() ? !entered : leadsNowhere(childSource.error()))
+                    childSource = platform::Folder();
+                if (entered)
+                    walk.chain.push_back(childSource.id());
+                child.writePageFolder(walk, childSource, sub);
+                if (entered)
+                    walk.chain.pop_back();
             }
-        } else if (listFiles) {
+        } else if (walk.listFiles) {
             add(name, kFileMark);
             if (observer != nullptr)
                 observer->entryListed();
         }
     }
+    if (const std::error_code why = folder.error(); why && observer != nullptr)
+        observer->folderUnreadable(path, why.message());
 
     sort();
-    page_format::pageLines(*this, maxLevel).saveToFile(page_tree::pageOf(pageFolder));
+    page_format::pageLines(*this, walk.maxLevel)
+        .saveIn(page, page_tree::kPageFile, page_tree::pageOf(pageFolder));
     if (observer != nullptr)
         observer->folderWritten();
 }

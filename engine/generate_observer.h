@@ -10,4 +10,11 @@ public:
     virtual void folderEntered(const std::string& path) = 0;
     virtual void entryListed() = 0;
     virtual void folderWritten() = 0;
+    // A folder the walk meant to read could not be read, or not to its end;
+    // it is listed with what was read. `reason` is the system's text.
+    virtual void folderUnreadable(const std::string& path, const std::string& reason)
+    {
+        (void)path;
+        (void)reason;
+    }
 };

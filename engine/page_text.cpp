@@ -87,6 +87,11 @@ std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
+bool isC1Control(std::uint32_t codePoint)
+{
+    return codePoint >= 0x80 && codePoint <= 0x9F;
+}
+
 // The bytes that end a run of page text copied unchanged: the five specials and
 // every byte from 0x80 up. A table, because names are scanned byte by byte.
 constexpr std::array<bool, 256> kEndsPlainRun = [] {
@@ -127,9 +132,10 @@ void appendText(std::string& out, std::string_view bytes)
         }
         std::uint32_t codePoint = 0;
         const std::size_t length = decodeUtf8(bytes.substr(i), codePoint);
-        if (length == 0) {
+        // C1 controls too: HTML reads &#128; to &#159; as Windows-1252 letters.
+        if (length == 0 || isC1Control(codePoint)) {
             appendCharacterReference(out, kReplacementCharacter);
-            ++i;
+            i += length == 0 ? 1 : length;
         } else {
             appendCharacterReference(out, codePoint);
             i += length;

@@ -3,8 +3,9 @@
 //
 // Page text: the five HTML specials become character references; a well-formed
 // UTF-8 character of two or more bytes becomes a decimal character reference, so
-// a page without a character-set declaration reads right in any browser; any
-// other byte from 0x80 up becomes &#65533;. ASCII is written byte for byte.
+// a page without a character-set declaration reads right in any browser; a C1
+// control (U+0080 to U+009F) and any other byte from 0x80 up become &#65533;.
+// ASCII is written byte for byte.
 //
 // Links: every byte that would change what the URL means (controls, DEL, "#",
 // "%", "?", "\" and all bytes from 0x80 up) becomes %XX; the HTML specials

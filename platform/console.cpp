@@ -5,9 +5,9 @@
 
 namespace platform {
 
-void writeText(std::FILE* stream, std::string_view text)
+bool writeText(std::FILE* stream, std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
 bool isLiveTerminal(std::FILE* stream)

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-void writeText(std::FILE* stream, std::string_view text);
+// False when the text could not be written whole.
+bool writeText(std::FILE* stream, std::string_view text);
 
 // Whether the stream is a terminal that shows the live progress line (which
 // redraws itself with "\r" and the erase-line sequence ESC [ K); on a Windows

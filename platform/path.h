@@ -3,6 +3,8 @@
 // a root "/" joined with "usr" gives "//usr" (on Windows, "C:\" joined with
 // "Fotos" gives "C:\\Fotos"), and that is what the pages show.
 
+#include "platform/wtf8.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -26,6 +28,14 @@ inline std::string joinPath(std::string_view folder, std::string_view name)
 }
 
 #ifdef _WIN32
+
+// A name's length as the file system counts it against a folder's name limit
+// (Folder::nameLimit), and what it counts.
+inline std::size_t nameLength(std::string_view name)
+{
+    return utf16FromWtf8(name).size();
+}
+inline constexpr std::string_view kNameLengthUnit = "characters";
 
 inline bool isPathSeparator(char c)
 {
@@ -75,6 +85,12 @@ inline std::string folderPickerPath(std::string_view path, std::string_view curr
 }
 
 #else
+
+inline std::size_t nameLength(std::string_view name)
+{
+    return name.size();
+}
+inline constexpr std::string_view kNameLengthUnit = "bytes";
 
 // A folder path as the folder picker gives it: made absolute against
 // `currentFolder` when relative, trailing "/" removed except for "/" itself,

@@ -3,9 +3,12 @@
 // writes those bytes unchanged.
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
+
+class Folder;
 
 class Picture {
 public:
@@ -14,6 +17,8 @@ public:
 
     const std::string& bytes() const { return bytes_; }
     void saveToFile(const std::string& path) const;
+    // Saves as `name` inside `folder`; `shownPath` is the path messages give.
+    void saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const;
 
 private:
     std::string bytes_;

@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include "platform/create_file.h"
+#include "platform/folder.h"
 
 namespace platform {
 
@@ -37,6 +38,11 @@ std::vector<std::string> StringList::lines() const
 void StringList::saveToFile(const std::string& path) const
 {
     saveBytesToFile(path, text_);
+}
+
+void StringList::saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const
+{
+    saveBytesIn(folder, name, text_, shownPath);
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Folder;
+
 class StringList {
 public:
     StringList() = default;
@@ -23,6 +25,8 @@ public:
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
 
     void saveToFile(const std::string& path) const;
+    // Saves as `name` inside `folder`; `shownPath` is the path messages give.
+    void saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const;
 
 private:
     std::string text_;

@@ -9,6 +9,7 @@
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
 #include "qt/handler.h"
+#include "engine/page_folder_check.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -101,7 +102,14 @@ void TForm2::btContinuarClick()
     // read the page is usable again, so the name or the destination can be
     // corrected and the run repeated. Page 3 follows only a complete run.
     const bool generated = gui::runHandler([&] {
-        list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
+        try {
+            list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
+        } catch (const page_folder_check::EPageFolderOverlap&) {
+            // Refused before anything was written; said in the wizard's language.
+            throw platform::Exception(
+                "O diretório da listagem não pode ser o diretório listado, nem ficar dentro dele, "
+                "nem contê-lo. Escolha outro destino ou outro nome.");
+        }
     });
 
     setCursor(Qt::ArrowCursor);

@@ -28,25 +28,26 @@ HANDLE consoleOf(std::FILE* stream)
 
 } // namespace
 
-void writeText(std::FILE* stream, std::string_view text)
+bool writeText(std::FILE* stream, std::string_view text)
 {
-    std::fflush(stream); // keep the order with anything written through stdio
+    if (std::fflush(stream) != 0) // keep the order with anything written through stdio
+        return false;
     const HANDLE console = consoleOf(stream);
     if (console == nullptr) {
         // Straight to the file or pipe: the C runtime's text mode would turn
         // each "\n" into "\r\n".
         const intptr_t os = ::_get_osfhandle(::_fileno(stream));
         if (os == -1)
-            return;
+            return false;
         while (!text.empty()) {
             DWORD done = 0;
             if (::WriteFile(reinterpret_cast<HANDLE>(os), text.data(),
                             static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 20)), &done,
                             nullptr) == 0 || done == 0)
-                return;
+                return false;
             text.remove_prefix(done);
         }
-        return;
+        return true;
     }
     const std::wstring wide = windows::widen(text);
     const wchar_t* data = wide.data();
@@ -55,10 +56,11 @@ void writeText(std::FILE* stream, std::string_view text)
         DWORD done = 0;
         const DWORD chunk = static_cast<DWORD>(left < 8192 ? left : 8192);
         if (::WriteConsoleW(console, data, chunk, &done, nullptr) == 0 || done == 0)
-            return;
+            return false;
         data += done;
         left -= done;
     }
+    return true;
 }
 
 bool isLiveTerminal(std::FILE* stream)

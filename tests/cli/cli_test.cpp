@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include "platform/windows/wide_text.h"
+#include <windows.h>
 #else
 #include <sys/wait.h>
 #endif
@@ -40,11 +41,27 @@ std::string contentsOf(std::FILE* file)
     return text;
 }
 
+// A stream to a file of its own, gone once closed. (The Windows C runtime's
+// tmpfile() makes its files in the drive's root under names that test
+// processes running side by side share.)
+std::FILE* scratchStream()
+{
+#ifdef _WIN32
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"ovx", 0, name) == 0)
+        return nullptr;
+    return ::_wfopen(name, L"w+bD");
+#else
+    return std::tmpfile();
+#endif
+}
+
 Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
                bool terminal = false)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(scratchStream(), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(scratchStream(), &std::fclose);
     const int status = cli::run(args, currentFolder, out.get(), err.get(), terminal);
     return {status, contentsOf(out.get()), contentsOf(err.get())};
 }
@@ -111,6 +128,16 @@ const BadArguments kBadArguments[] = {
     {"depth without value", {"src", "dest", "a", "--depth"}, "--depth needs a value"},
     {"missing source", {"nowhere", "dest", "a"}, "source 'nowhere' is not an existing folder"},
     {"source is a file", {"src/nota.txt", "dest", "a"}, "is not an existing folder"},
+    {"empty source", {"", "dest", "a"}, "source must not be empty"},
+    {"empty destination", {"src", "", "a"}, "destination must not be empty"},
+    {"name past the file system's limit", {"src", "dest", std::string(256, 'n')},
+#ifdef _WIN32
+     "invalid listing name: 256 characters, more than the 255 the destination allows"},
+#else
+     "invalid listing name: 256 bytes, more than the 255 the destination allows"},
+#endif
+    {"control characters in a name are shown escaped", {"nowhere\x1b]0;x\x07", "dest", "a"},
+     "source 'nowhere\\x1B]0;x\\x07' is not an existing folder"},
     {"missing destination", {"src", "nowhere", "a"}, "destination 'nowhere' is not an existing folder"},
     {"empty name", {"src", "dest", ""}, "invalid listing name ''"},
     {"dot name", {"src", "dest", "."}, "invalid listing name '.'"},
@@ -128,7 +155,7 @@ TEST_F(Cli, GenerateFailureExitsOneAndKeepsWhatWasWritten)
     const Outcome outcome = runCli({"--depth", "1", "src", "dest", "B"}, tree.path());
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + tree / "dest/B/sub/Fotos/res/estilo.css\n");
+    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + tree / "dest/B/sub/Fotos/res/estilo.css: Not a directory\n");
     EXPECT_TRUE(fs::exists(tree / "dest/B/res/estilo.css"));
     EXPECT_FALSE(fs::exists(tree / "dest/B/Lista.html"));
 }
@@ -159,6 +186,15 @@ TEST(ProgressLine, KeepsTheEndOfALongFolderWithinTheWidth)
     const std::string line = cli::ProgressLine::format(3, 120, "/backup/2024/fotos/ferias", 30);
     EXPECT_EQ(line, "3 folders, 120 entries: ...as");
     EXPECT_EQ(cli::ProgressLine::format(0, 0, "/a", 80), "0 folders, 0 entries: /a");
+}
+
+TEST(ProgressLine, EscapesControlsAndCutsOnWholeCharacters)
+{
+    // Each "é" is two bytes; the cut keeps whole characters and counts them.
+    const std::string line = cli::ProgressLine::format(0, 0, "/x\x1b[2J\xC2\x9B/\xC3\xA9\xC3\xA9\xC3\xA9", 30);
+    EXPECT_EQ(line, "0 folders, 0 entries: .../\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(cli::ProgressLine::format(0, 0, "/x\x1b\xC2\x9B\xFF", 80),
+              "0 folders, 0 entries: /x\\x1B\\u009B\\xFF");
 }
 
 // Runs the program itself through the system's shell, its output to files;

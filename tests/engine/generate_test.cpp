@@ -94,17 +94,25 @@ TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
     EXPECT_FALSE(contains(top, "> old<br>"));
 }
 
-TEST_F(Walk, LinkToAFolderIsDescendedAndALoopStopsAtTheDepth)
+TEST_F(Walk, LinkToAFolderIsDescendedAndALoopIsListedButNotRead)
 {
     test_support::makeFolders(in("real"));
     test_support::writeFile(in("real/inside.txt"), "x");
     ASSERT_LINK("real", in("alias"));
     ASSERT_LINK(".", in("loop"));
+    ASSERT_LINK("..", in("real/up"));
     generate(3);
 
     EXPECT_TRUE(contains(test_support::readFile(page("sub/alias")), "> inside.txt<br>"));
-    EXPECT_TRUE(fs::exists(test_support::fsPath(page("sub/loop/sub/loop/sub/loop"))));
-    EXPECT_FALSE(fs::exists(test_support::fsPath(out("Lista/sub/loop/sub/loop/sub/loop/sub"))));
+    EXPECT_TRUE(contains(test_support::readFile(page()), "'sub/loop/Lista.html'>"));
+    // Both lead back to a folder being read: each gets the unreadable page.
+    for (const char* looped : {"sub/loop", "sub/real/sub/up"}) {
+        const std::string text = test_support::readFile(page(looped));
+        EXPECT_FALSE(contains(text, "ImgDir.bmp'> ..<br>")) << looped;
+        EXPECT_TRUE(contains(text, "<br><hr size=1>\r\n")) << looped;
+    }
+    EXPECT_TRUE(fs::is_empty(test_support::fsPath(out("Lista/sub/loop/sub"))));
+    EXPECT_TRUE(fs::is_empty(test_support::fsPath(out("Lista/sub/real/sub/up/sub"))));
 }
 
 TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)

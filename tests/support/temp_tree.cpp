@@ -1,6 +1,7 @@
 #include "temp_tree.h"
 
 #include "platform/path.h"
+#include "tree_digest.h"
 
 #include <fstream>
 #include <random>
@@ -83,6 +84,8 @@ TempTree::~TempTree()
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(root, ignored);
+    if (fs::exists(root, ignored))
+        removeTree(path_); // a tree deeper than the system's path length
 }
 
 std::string TempTree::operator/(const std::string& relative) const

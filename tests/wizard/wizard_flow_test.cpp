@@ -362,6 +362,22 @@ private slots:
         QCOMPARE(page.count(QStringLiteral("> ..<br>")), 1);
     }
 
+    void pageFolderInsideTheSourceIsRefusedAndNothingWritten()
+    {
+        goToPage2(source);
+        const QStringList before = QDir(source).entryList(QDir::AllEntries | QDir::Hidden);
+        fillPage2(QStringLiteral("Fotos"), source);
+        click(Form2->btContinuar);
+
+        QCOMPARE(wizard->shownErrors,
+                 QStringList({QStringLiteral("O diretório da listagem não pode ser o diretório listado, "
+                                             "nem ficar dentro dele, nem contê-lo. Escolha outro "
+                                             "destino ou outro nome.")}));
+        QVERIFY(onlyVisible(Form2));
+        QVERIFY(Form2->isEnabled());
+        QCOMPARE(QDir(source).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+
     void valueLabelsShowAmpersandsAsAcceleratorMarks()
     {
         goToPage2(source);

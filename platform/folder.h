@@ -1,0 +1,78 @@
+#pragma once
+// Folders held open by handle. The walk reads the source and writes the page
+// tree relative to folders it already holds, so no path is resolved twice, a
+// link that sits in the tree being written is never followed, and depth is not
+// limited by the system's path length. Moving a Folder moves its handle;
+// destroying it closes the handle.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+// Which folder an open handle stands for: equal ids are the same folder,
+// whatever path led to it.
+struct FolderId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FolderId&, const FolderId&) = default;
+    friend bool operator<(const FolderId& a, const FolderId& b)
+    {
+        return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+    }
+};
+
+class Folder {
+public:
+    // Holds nothing, and no error: a folder deliberately left unread.
+    Folder() = default;
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // The folder at `path`, links followed, as the folder test follows them; a
+    // path longer than the system takes whole is opened a component at a time.
+    static Folder open(const std::string& path);
+
+    // The sub-folder `name` of this folder, links followed (the source side).
+    Folder openChild(std::string_view name) const;
+
+    // The sub-folder `name` of this folder, made when missing, then opened
+    // without following a link in its place (the page-tree side). A link, a
+    // file or anything else in the way leaves it closed with an error; when the
+    // folder could not be made, the error is why.
+    Folder makeChild(std::string_view name) const;
+
+    bool isOpen() const { return handle_ != kClosed; }
+    // Why the folder is not open; empty when it is, or when it holds nothing.
+    std::error_code error() const { return error_; }
+
+    // Only for an open folder.
+    FolderId id() const;
+    // Whether `name` in this folder is a folder once links are followed; a
+    // failed query counts as one.
+    bool holdsFolder(std::string_view name) const;
+    // The longest name an entry of this folder may have.
+    std::size_t nameLimit() const;
+    // The ids of this folder and of each folder above it, up to the root of
+    // its file system, as ".." leads (the real path, not the one typed).
+    std::vector<FolderId> lineage() const;
+
+    // The system's handle (a file descriptor on POSIX), for platform code.
+    std::intptr_t native() const { return handle_; }
+
+private:
+    static constexpr std::intptr_t kClosed = -1;
+    Folder(std::intptr_t handle, std::error_code error) : handle_(handle), error_(error) {}
+
+    std::intptr_t handle_ = kClosed;
+    std::error_code error_;
+};
+
+} // namespace platform

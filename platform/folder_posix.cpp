@@ -1,0 +1,176 @@
+#include "platform/folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace platform {
+namespace {
+
+constexpr int kReadFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Enough to stand on and to make things in; needs no read permission.
+constexpr int kStandFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+FolderId idOf(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+int descriptorOf(std::intptr_t handle)
+{
+    return static_cast<int>(handle);
+}
+
+// A path too long for the system to take whole, opened one name at a time:
+// every folder on the way only needs to be searchable.
+int openByComponents(const std::string& path)
+{
+    int at = ::open(path.front() == '/' ? "/" : ".", kStandFlags);
+    std::size_t start = 0;
+    while (at >= 0) {
+        while (start < path.size() && path[start] == '/')
+            ++start;
+        if (start == path.size())
+            break;
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string name = path.substr(start, end - start);
+        start = end;
+        const bool last = path.find_first_not_of('/', end) == std::string::npos;
+        const int next = ::openat(at, name.c_str(), last ? kReadFlags : kStandFlags);
+        const int saved = errno;
+        ::close(at);
+        errno = saved;
+        at = next;
+    }
+    if (at < 0)
+        return -1;
+    // A path of nothing but separators ends on "/" as stood on: open it readable.
+    const int readable = ::openat(at, ".", kReadFlags);
+    const int saved = errno;
+    ::close(at);
+    errno = saved;
+    return readable;
+}
+
+} // namespace
+
+Folder::~Folder()
+{
+    if (isOpen())
+        ::close(descriptorOf(handle_));
+}
+
+Folder::Folder(Folder&& other) noexcept : handle_(other.handle_), error_(other.error_)
+{
+    other.handle_ = kClosed;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept
+{
+    if (this != &other) {
+        if (isOpen())
+            ::close(descriptorOf(handle_));
+        handle_ = other.handle_;
+        error_ = other.error_;
+        other.handle_ = kClosed;
+    }
+    return *this;
+}
+
+Folder Folder::open(const std::string& path)
+{
+    if (path.empty())
+        return Folder(kClosed, std::make_error_code(std::errc::no_such_file_or_directory));
+    int fd = ::open(path.c_str(), kReadFlags);
+    if (fd < 0 && errno == ENAMETOOLONG)
+        fd = openByComponents(path);
+    if (fd < 0)
+        return Folder(kClosed, lastError());
+    return Folder(fd, {});
+}
+
+Folder Folder::openChild(std::string_view name) const
+{
+    if (!isOpen())
+        return Folder(kClosed, error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor));
+    const std::string bare(name);
+    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kReadFlags);
+    if (fd < 0)
+        return Folder(kClosed, lastError());
+    return Folder(fd, {});
+}
+
+Folder Folder::makeChild(std::string_view name) const
+{
+    if (!isOpen())
+        return Folder(kClosed, error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor));
+    const std::string bare(name);
+    if (::mkdirat(descriptorOf(handle_), bare.c_str(), 0777) != 0 && errno != EEXIST)
+        return Folder(kClosed, lastError());
+    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kStandFlags | O_NOFOLLOW);
+    if (fd < 0) {
+        // A link in the way reads as what it is to the listing: not a folder.
+        if (errno == ELOOP)
+            errno = ENOTDIR;
+        return Folder(kClosed, lastError());
+    }
+    return Folder(fd, {});
+}
+
+FolderId Folder::id() const
+{
+    struct stat info {};
+    if (!isOpen() || ::fstat(descriptorOf(handle_), &info) != 0)
+        return {};
+    return idOf(info);
+}
+
+bool Folder::holdsFolder(std::string_view name) const
+{
+    const std::string bare(name);
+    struct stat info {};
+    if (!isOpen() || ::fstatat(descriptorOf(handle_), bare.c_str(), &info, 0) != 0)
+        return true;
+    return S_ISDIR(info.st_mode);
+}
+
+std::size_t Folder::nameLimit() const
+{
+    const long limit = isOpen() ? ::fpathconf(descriptorOf(handle_), _PC_NAME_MAX) : -1;
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+std::vector<FolderId> Folder::lineage() const
+{
+    std::vector<FolderId> ids;
+    if (!isOpen())
+        return ids;
+    int at = ::fcntl(descriptorOf(handle_), F_DUPFD_CLOEXEC, 0);
+    while (at >= 0) {
+        struct stat info {};
+        if (::fstat(at, &info) != 0)
+            break;
+        const FolderId here = idOf(info);
+        if (!ids.empty() && ids.back() == here)
+            break; // ".." of the root is the root
+        ids.push_back(here);
+        const int up = ::openat(at, "..", kStandFlags);
+        ::close(at);
+        at = up;
+    }
+    if (at >= 0)
+        ::close(at);
+    return ids;
+}
+
+} // namespace platform
