@@ -48,10 +48,22 @@ std::string resultPage(std::string_view folder)
     return page_tree::pageOf(folder);
 }
 
-std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed)
+namespace {
+
+std::string counted(std::int64_t count, const char* one, const char* many)
 {
-    return "Gerando a listagem: " + std::to_string(foldersWritten) + " páginas, " +
-           std::to_string(entriesListed) + " itens...";
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed, std::string_view folder)
+{
+    std::string line = counted(foldersWritten, "diretório", "diretórios") + ", " +
+                       counted(entriesListed, "item", "itens") + ": ";
+    for (const char c : folder)
+        line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return line;
 }
 
 std::string exceptionText(std::string_view message)

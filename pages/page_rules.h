@@ -61,8 +61,9 @@ int depthFromText(std::string_view text);
 std::string resultFolder(std::string_view destination, std::string_view listName);
 std::string resultPage(std::string_view folder);
 
-// The line that tells how far a run has come.
-std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed);
+// The line that tells how far a run has come: folders done, entries listed
+// and the folder being read, a control character in it shown as "?".
+std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed, std::string_view folder);
 
 // The exception display's text: the message with "." appended when it is not
 // empty and its last byte lies above "." (so nothing follows a full stop, a

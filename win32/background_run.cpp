@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,7 +28,14 @@ class Counter : public GenerateObserver {
 public:
     explicit Counter(DWORD uiThread) : uiThread_(uiThread) {}
 
-    void folderEntered(const std::string&) override { tellIfDue(); }
+    void folderEntered(const std::string& path) override
+    {
+        {
+            const std::lock_guard<std::mutex> hold(folderLock_);
+            folder_ = path;
+        }
+        tellIfDue();
+    }
     void entryListed() override
     {
         if (entries_.fetch_add(1, std::memory_order_relaxed) % kEntriesBetweenClockChecks == 0)
@@ -41,6 +49,11 @@ public:
 
     std::int64_t folders() const { return folders_.load(std::memory_order_relaxed); }
     std::int64_t entries() const { return entries_.load(std::memory_order_relaxed); }
+    std::string folder() const
+    {
+        const std::lock_guard<std::mutex> hold(folderLock_);
+        return folder_;
+    }
     void taken() { pending_.store(false, std::memory_order_release); }
 
 private:
@@ -58,6 +71,8 @@ private:
     std::atomic<std::int64_t> entries_{0};
     std::atomic<bool> pending_{false};
     std::chrono::steady_clock::time_point last_{};
+    mutable std::mutex folderLock_;
+    std::string folder_;
 };
 
 bool isInput(UINT message)
@@ -111,7 +126,7 @@ void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& prog
             break;
         if (message.hwnd == nullptr && message.message == kProgressMessage) {
             counter.taken();
-            progress(counter.folders(), counter.entries());
+            progress(counter.folders(), counter.entries(), counter.folder());
             continue;
         }
         if (isInput(message.message))
@@ -120,7 +135,7 @@ void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& prog
         DispatchMessageW(&message);
     }
     worker.join();
-    progress(counter.folders(), counter.entries());
+    progress(counter.folders(), counter.entries(), counter.folder());
     TestLog::write({"run-finished", std::to_string(counter.folders())});
 
     dropPendingInput();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace win32 {
 
@@ -18,7 +19,8 @@ class PageWindow;
 class BackgroundRun {
 public:
     using Work = std::function<void(GenerateObserver& progress)>;
-    using Progress = std::function<void(std::int64_t foldersWritten, std::int64_t entriesListed)>;
+    using Progress =
+        std::function<void(std::int64_t foldersWritten, std::int64_t entriesListed, const std::string& folder)>;
 
     static void run(PageWindow& page, const Work& work, const Progress& progress);
 };

@@ -59,6 +59,8 @@ void Label::draw(HDC target)
         format |= DT_WORDBREAK;
     else
         format |= DT_SINGLELINE;
+    if ((options_ & kPathEllipsis) != 0)
+        format |= DT_PATH_ELLIPSIS;
     if ((options_ & kCentreVertically) != 0)
         format |= DT_VCENTER | DT_SINGLELINE;
     HGDIOBJ old = SelectObject(target, page_.font(font_));

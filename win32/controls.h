@@ -36,7 +36,9 @@ inline constexpr COLORREF kDefaultColour = 0xFF000000;
 // label, and text beyond the box is cut off.
 class Label {
 public:
-    enum Options : unsigned { kRight = 1, kWordWrap = 2, kCentreVertically = 4 };
+    // kPathEllipsis: a path too long for the box loses its middle, so its
+    // start and its last folder's name stay.
+    enum Options : unsigned { kRight = 1, kWordWrap = 2, kCentreVertically = 4, kPathEllipsis = 8 };
 
     Label(PageWindow& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour);
     void setText(const std::string& text);

@@ -82,7 +82,9 @@ const Case kCases[] = {
     {"error text ending beyond ASCII", [] { return exceptionText("ação"); }, "ação."},
     {"empty error text stays empty", [] { return exceptionText(""); }, ""},
 
-    {"progress line", [] { return progressLine(2, 15); }, "Gerando a listagem: 2 páginas, 15 itens..."},
+    {"progress line", [] { return progressLine(2, 15, "/b/Fotos"); }, "2 diretórios, 15 itens: /b/Fotos"},
+    {"progress line in the singular", [] { return progressLine(1, 1, "/b"); }, "1 diretório, 1 item: /b"},
+    {"progress line hides control characters", [] { return progressLine(0, 0, "a\nb\x7f"); }, "0 diretórios, 0 itens: a?b?"},
 };
 
 // Test listings name a case by its description, not by its bytes.

@@ -3,8 +3,9 @@
 server of the test's own (Xvfb), driven with real input events (xdotool).
 
 One run at 100% goes the whole way: the source picked in the real folder
-dialog, page 2 filled, a run into a destination that has vanished (the error
-box shows the file-creation message and the program goes on), a run that
+dialog, page 2 filled, a destination inside the source refused, a run into a
+destination that has vanished (the error box shows the file-creation message
+and the program goes on), a run that
 reaches page 3, the shell hand-offs, a new listing, and the way out. The page
 tree must be byte-identical to ordivex-cli.exe's for the same tree. A run at
 150% shows page 1; one at 200% goes to page 3 again, through a run long
@@ -246,16 +247,27 @@ def full_run(wine, display, args, shots):
     wizard.wait_for_page(PAGE2)
 
     wizard.type("Fotos")  # the focus is on the name
-    wizard.pick_folder(413 + 13, 178 + 11, "ordivex-sumiu")
     wizard.click(56 + 6, 249 + 6)  # Adentrar em sub-diretórios
     wizard.keys("Tab", "Up", "Up")  # on to the depth box, two levels
+
+    # A destination inside the source is refused before anything is written.
+    wizard.pick_folder(413 + 13, 178 + 11, "ordivex-fonte")
+    wizard.click(304 + 47, 310 + 12)
+    refusal = wizard.wait_for("the refusal", lambda l: l[0] == "error")
+    if refusal is not None:
+        check("inside the source folder" in refusal[1], "the refusal names the overlap: %r" % refusal[1])
+    wizard.keys("Return")
+    time.sleep(0.5)
+    check(not os.path.exists(os.path.join(desktop, "ordivex-fonte", "Fotos")), "nothing written into the source")
+
+    wizard.pick_folder(413 + 13, 178 + 11, "ordivex-sumiu")
     time.sleep(0.5)
     wizard.screenshot(os.path.join(shots, "page2-100.png"), 501, 337)
 
     # The destination goes away before the run, as a removed drive would.
     shutil.rmtree(vanishing)
     wizard.click(304 + 47, 310 + 12)
-    error = wizard.wait_for("the error box", lambda l: l[0] == "error")
+    error = wizard.wait_for("the error box", lambda l: l[0] == "error" and wizard.count(lambda m: m[0] == "error") > 1)
     if error is not None:
         check(error[1].startswith("Cannot create file ") and "ordivex-sumiu\\Fotos\\" in error[1]
               and error[1].endswith("."), "the file-creation message: %r" % error[1])

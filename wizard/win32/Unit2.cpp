@@ -35,7 +35,7 @@ TForm2::TForm2()
     Label7 = addLabel({77, 248, 0, 0}, "Adentrar em sub-diretórios", kTextFont);
     c21 = addLabel({76, 268, 0, 0}, "Para até", kTextFont);
     c23 = addLabel({175, 268, 0, 0}, "níveis à partir da raíz.", kTextFont);
-    progressLine = addLabel({7, 314, 290, 16}, "", win32::kPageFont);
+    progressLine = addLabel({7, 314, 290, 16}, "", win32::kPageFont, Label::kPathEllipsis);
 
     // Made in tab order: eNome, cSub, c22, cArquivos, eDir.
     eNome = addEdit({56, 128, 385, 21}, false);
@@ -115,8 +115,8 @@ void TForm2::btContinuarClick()
             win32::BackgroundRun::run(
                 *this,
                 [&](GenerateObserver& progress) { list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress); },
-                [this](std::int64_t folders, std::int64_t entries) {
-                    progressLine->setText(page_rules::progressLine(folders, entries));
+                [this](std::int64_t folders, std::int64_t entries, const std::string& folder) {
+                    progressLine->setText(page_rules::progressLine(folders, entries, folder));
                     UpdateWindow(window());
                 });
         } catch (...) {
