@@ -136,6 +136,15 @@ void PageWindow::show()
 void PageWindow::hide()
 {
     ShowWindow(window_, SW_HIDE);
+    // The page that took over stays the active window, whatever the system
+    // chose to activate when this one went.
+    for (PageWindow* page : Application::instance().pages()) {
+        if (page != this && page->visible()) {
+            SetForegroundWindow(page->window());
+            SetActiveWindow(page->window());
+            break;
+        }
+    }
 }
 
 void PageWindow::close()

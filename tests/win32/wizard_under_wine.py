@@ -186,6 +186,21 @@ class Wizard:
                              lambda l: l[0] == "folder-chosen" and self.count(lambda m: m[0] == "folder-chosen") > chosen)
         return line[1] if line else None
 
+    def drag_caption(self, dx, dy):
+        """Drags the page by its caption; returns where its client area lies now."""
+        x = self.origin[0] + round(150 * self.scale)
+        y = self.origin[1] - round(10 * self.scale)
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("mousedown", 1)
+        for step in range(1, 6):
+            time.sleep(0.1)
+            self.xdotool("mousemove", "--sync", x + dx * step // 5, y + dy * step // 5)
+        time.sleep(0.2)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.5)
+        self.origin = (self.origin[0] + dx, self.origin[1] + dy)
+        return self.origin
+
     def screenshot(self, path, width, height):
         """The page, frame included, from the whole screen."""
         whole = path + ".whole.png"
@@ -240,6 +255,8 @@ def full_run(wine, display, args, shots):
     wizard = Wizard(wine, display, args.wizard, os.path.join(args.work, "log-100.txt"))
     wizard.wait_for_page(PAGE1)
     wizard.screenshot(os.path.join(shots, "page1-100.png"), 501, 340)
+    # Moved by its caption, the page keeps its new place when shown again.
+    moved = wizard.drag_caption(60, 40)
 
     source = wizard.pick_folder(365 + 47, 262 + 12, "ordivex-fonte")
     check(source == wine.desktop_windows + "\\ordivex-fonte", "source as the dialog gives it: %r" % source)
@@ -290,7 +307,8 @@ def full_run(wine, display, args, shots):
           "the shell hand-offs: %r" % shell)
 
     wizard.click(280 + 59, 310 + 12)  # Nova listagem
-    wizard.wait_for_page(PAGE1, seen_before=1)
+    again = wizard.wait_for_page(PAGE1, seen_before=1)
+    check(again[2] == "%d,%d" % moved, "page 1 shows again where it was moved to: %s, not %d,%d" % ((again[2],) + moved))
     wizard.screenshot(os.path.join(shots, "page1-again-100.png"), 501, 340)
     wizard.click(399 + 47, 310 + 12)  # Sair
     check(wizard.finish(), "Sair on page 1 ends the program")
