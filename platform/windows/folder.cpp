@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -23,8 +24,8 @@ constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // `fallback` when the system cannot tell.
 std::wstring finalPathOf(HANDLE handle, const std::wstring& fallback)
 {
-    std::vector<wchar_t> buffer(512);
-    for (;;) {
+    std::vector<wchar_t> buffer(1024);
+    for (int attempt = 0; attempt < 4; ++attempt) {
         const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(),
                                                          static_cast<DWORD>(buffer.size()),
                                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -32,8 +33,9 @@ std::wstring finalPathOf(HANDLE handle, const std::wstring& fallback)
             return fallback;
         if (length < buffer.size())
             return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
+        buffer.resize(std::max<std::size_t>(length + 1, buffer.size() * 2));
     }
+    return fallback;
 }
 
 // Opens the folder at `path`. `followLink` false: a link or junction in its
