@@ -46,8 +46,11 @@ bool nameIsUsable(const std::string& name)
 
 std::string usageText()
 {
+    // Paths as this system writes them.
+    const std::string pageFolder = std::string("DESTINATION") + platform::kPathSeparator + "NAME";
+    const std::string topPage = pageFolder + platform::kPathSeparator + "Lista.html";
     return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
-           "Catalogue the folder SOURCE as a tree of HTML pages in DESTINATION/NAME.\n"
+           "Catalogue the folder SOURCE as a tree of HTML pages in " + pageFolder + ".\n"
            "\n"
            "  --depth N     give sub-folders pages of their own down to N levels (0 to 4,\n"
            "                default 0)\n"
@@ -56,9 +59,9 @@ std::string usageText()
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
-           "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
+           "On success the path of the top page, " + topPage + ", is printed.\n"
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
-           "or when DESTINATION/NAME is SOURCE, lies inside it or holds it (nothing is\n"
+           "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
            "read (each is named on stderr and listed as empty).\n";
 }
