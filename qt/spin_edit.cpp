@@ -43,7 +43,6 @@ QStyle* repeatTimingStyle()
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setStyle(repeatTimingStyle());
-    setRange(0, 4);
     setSingleStep(1);
     setValue(0);
     setAccelerated(false);

@@ -4,6 +4,7 @@
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
 
+#include "engine/page_tree.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
@@ -22,6 +23,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     setupUi(this);
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
+    c22->setRange(0, page_tree::kMaxDepth);
 
     QStringList sheet;
     for (const std::string& line : resources::styleSheetLines())

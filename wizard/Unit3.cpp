@@ -1,7 +1,6 @@
 #include "wizard/Unit3.h"
 
 #include "wizard/Unit1.h"
-#include "wizard/Unit2.h"
 
 #include "engine/page_tree.h"
 #include "qt/application.h"
@@ -28,10 +27,11 @@ TForm3::TForm3(QWidget* parent) : PageFrame(parent)
 
 void TForm3::FormShow()
 {
-    eNome->setText(gui::displayText(Form1->list->listName));
+    const DirList& list = *Form1->list;
+    eNome->setText(gui::displayText(list.listName));
     // The page folder exactly as the generator built it: a destination of "/"
     // shows a doubled separator.
-    eLocal->setText(Form2->eDir->text() + QLatin1Char('/') + eNome->text());
+    eLocal->setText(gui::displayText(page_tree::pageFolder(list.outDir, list.listName)));
 }
 
 void TForm3::FormClose()
@@ -41,8 +41,7 @@ void TForm3::FormClose()
 
 void TForm3::btVisualizarClick()
 {
-    gui::Shell::open(eLocal->text() + QLatin1Char('/') +
-                    QString::fromLatin1(page_tree::kPageFile.data(), page_tree::kPageFile.size()));
+    gui::Shell::open(gui::displayText(page_tree::pageOf(gui::fileSystemBytes(eLocal->text()))));
 }
 
 void TForm3::SpeedButton1Click()

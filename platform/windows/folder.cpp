@@ -15,9 +15,11 @@ namespace {
 
 using windows::FolderState;
 
-// Reading entries and attributes is all a Folder does itself; no delete
-// sharing, so the folder stays where its path says while it is held.
-constexpr DWORD kAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_TRAVERSE | SYNCHRONIZE;
+// Enough to stand on and to tell the folder's identity: no right to list it,
+// so a folder that cannot be read is still known for what it is, and reading
+// it (FolderEntries) fails on its own. No delete sharing, so the folder stays
+// where its path says while it is held.
+constexpr DWORD kAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // The path the handle really stands for (links resolved), in the long form;

@@ -15,11 +15,11 @@ struct PickedPath {
     const char* picked;
 };
 
-class FolderPickerPath : public testing::TestWithParam<PickedPath> {};
+class AbsoluteFolderPath : public testing::TestWithParam<PickedPath> {};
 
-TEST_P(FolderPickerPath, IsWhatThePickerWouldGive)
+TEST_P(AbsoluteFolderPath, IsWhatThePickerWouldGive)
 {
-    EXPECT_EQ(platform::folderPickerPath(GetParam().given, GetParam().current), GetParam().picked);
+    EXPECT_EQ(platform::absoluteFolderPath(GetParam().given, GetParam().current), GetParam().picked);
 }
 
 #ifdef _WIN32
@@ -44,7 +44,7 @@ const PickedPath kPaths[] = {
 };
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Cases, FolderPickerPath, testing::ValuesIn(kPaths),
+INSTANTIATE_TEST_SUITE_P(Cases, AbsoluteFolderPath, testing::ValuesIn(kPaths),
                          test_support::ByDescription());
 
 TEST(JoinPath, UsesTheSystemSeparatorEvenAfterARoot)
