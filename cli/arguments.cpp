@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
 #include "platform/path.h"
@@ -9,7 +10,10 @@
 namespace cli {
 namespace {
 
-constexpr std::int32_t kMaxDepth = 4;
+using page_tree::kMaxDepth;
+static_assert(kMaxDepth >= 0 && kMaxDepth <= 9, "a depth is one digit");
+
+const std::string kDepthRange = "0 to " + std::to_string(kMaxDepth);
 
 bool parseDepth(std::string_view text, std::int32_t& depth)
 {
@@ -46,19 +50,22 @@ bool nameIsUsable(const std::string& name)
 
 std::string usageText()
 {
+    // Paths as this system writes them.
+    const std::string pageFolder = std::string("DESTINATION") + platform::kPathSeparator + "NAME";
+    const std::string topPage = pageFolder + platform::kPathSeparator + "Lista.html";
     return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
-           "Catalogue the folder SOURCE as a tree of HTML pages in DESTINATION/NAME.\n"
+           "Catalogue the folder SOURCE as a tree of HTML pages in " + pageFolder + ".\n"
            "\n"
-           "  --depth N     give sub-folders pages of their own down to N levels (0 to 4,\n"
+           "  --depth N     give sub-folders pages of their own down to N levels (" + kDepthRange + ",\n"
            "                default 0)\n"
            "  --no-files    list folders only\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
-           "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
+           "On success the path of the top page, " + topPage + ", is printed.\n"
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
-           "or when DESTINATION/NAME is SOURCE, lies inside it or holds it (nothing is\n"
+           "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
            "read (each is named on stderr and listed as empty).\n";
 }
@@ -88,7 +95,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--depth") {
                 if (i + 1 == args.size()) {
-                    error = "option --depth needs a value from 0 to 4";
+                    error = "option --depth needs a value from " + kDepthRange;
                     return false;
                 }
                 value = args[++i];
@@ -96,7 +103,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 value = arg.substr(std::string_view("--depth=").size());
             }
             if (!parseDepth(value, parsed.depth)) {
-                error = "invalid depth '" + value + "': give a whole number from 0 to 4";
+                error = "invalid depth '" + value + "': give a whole number from " + kDepthRange;
                 return false;
             }
         } else {
@@ -115,8 +122,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
         error = std::string(positional[0].empty() ? "source" : "destination") + " must not be empty";
         return false;
     }
-    parsed.source = platform::folderPickerPath(positional[0], currentFolder);
-    parsed.destination = platform::folderPickerPath(positional[1], currentFolder);
+    parsed.source = platform::absoluteFolderPath(positional[0], currentFolder);
+    parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
     if (!isFolder(parsed.source)) {

@@ -20,8 +20,8 @@ struct Arguments {
 };
 
 // Parses and checks the arguments (argv without the program name). On bad input
-// returns false and sets `error` to a one-line message. Paths come back as the
-// folder picker gives them: absolute, no trailing "/" except for "/" itself.
+// returns false and sets `error` to a one-line message. Paths come back in the
+// form the wizard's folder picker gives them too (platform::absoluteFolderPath).
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
                     Arguments& parsed, std::string& error);
 

@@ -42,26 +42,26 @@ std::string ProgressLine::format(std::uint64_t foldersDone, std::uint64_t entrie
 void ProgressLine::folderEntered(const std::string& path)
 {
     folder_ = path;
-    drawIfDue(false);
+    drawIfDue();
 }
 
 void ProgressLine::entryListed()
 {
     ++entries_;
     if (entries_ % kEntriesBetweenClockChecks == 0)
-        drawIfDue(false);
+        drawIfDue();
 }
 
 void ProgressLine::folderWritten()
 {
     ++foldersDone_;
-    drawIfDue(false);
+    drawIfDue();
 }
 
-void ProgressLine::drawIfDue(bool force)
+void ProgressLine::drawIfDue()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!force && drawn_ && now - lastDraw_ < kRedrawInterval)
+    if (drawn_ && now - lastDraw_ < kRedrawInterval)
         return;
     lastDraw_ = now;
     drawn_ = true;

@@ -29,7 +29,7 @@ public:
                               const std::string& folder, int columns);
 
 private:
-    void drawIfDue(bool force);
+    void drawIfDue();
 
     std::FILE* terminal_;
     int columns_;

@@ -12,15 +12,17 @@ endif()
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static)
 
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(CMAKE_CROSSCOMPILING)
   # A Wine prefix of the build's own, made by tools/build-windows (wineboot -i),
   # so a run never depends on the user's ~/.wine.
   set(ORDIVEX_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
       "The Wine prefix the Windows tests run in")
-  find_program(ORDIVEX_WINE wine REQUIRED)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEPREFIX=${ORDIVEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-      ${ORDIVEX_WINE})
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(ORDIVEX_WINE wine REQUIRED)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        env WINEPREFIX=${ORDIVEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+        ${ORDIVEX_WINE})
+  endif()
 endif()
 
 # The ZIP for users: the program and its read-me at its top, nothing to install.

@@ -2,6 +2,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/page_text.h"
+#include "engine/page_tree.h"
 
 #include <string>
 #include <string_view>
@@ -26,9 +27,10 @@ constexpr std::string_view kLinkClose = "        </a>";
 constexpr std::string_view kRule = "<br><hr size=1>";
 constexpr std::string_view kFooter = "<div id=info>Listagem gerada com o Ordivex</div>";
 
-constexpr std::string_view kChildPageStart = "sub/";
-constexpr std::string_view kChildPageEnd = "/Lista.html";
-constexpr std::string_view kParentPage = "../../Lista.html";
+// Links are URLs, so their separator is "/" whatever the system's is. A child's
+// page lies in sub/NAME/, the parent's two folders up.
+constexpr char kLinkSeparator = '/';
+constexpr std::string_view kParentFolders = "../../";
 constexpr std::string_view kSamePage = "#";
 
 // Bytes of an entry's lines besides its name, for reserving the page at once.
@@ -60,11 +62,14 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
         if (linked) {
             line.assign(kLinkStart);
             if (!isParent) {
-                line.append(kChildPageStart);
+                line.append(page_tree::kSubFolder).push_back(kLinkSeparator);
                 page_text::appendLinkPart(line, name);
-                line.append(kChildPageEnd);
+                line.push_back(kLinkSeparator);
+                line.append(page_tree::kPageFile);
+            } else if (sorted.level > 0) {
+                line.append(kParentFolders).append(page_tree::kPageFile);
             } else {
-                line.append(sorted.level > 0 ? kParentPage : kSamePage);
+                line.append(kSamePage);
             }
             line.append(kLinkEnd);
             page.add(line);

@@ -42,9 +42,10 @@ FolderEntries::FolderEntries(const Folder& folder)
         error_ = folder.error();
         return;
     }
-    // The stream gets a descriptor of its own, so the folder stays usable for
-    // opening and querying the entries while they are read.
-    const int fd = ::fcntl(static_cast<int>(folder.native()), F_DUPFD_CLOEXEC, 0);
+    // The stream gets a descriptor of its own, opened for reading (the folder's
+    // handle may only stand for it), so the folder stays usable for opening
+    // and querying the entries while they are read.
+    const int fd = ::openat(static_cast<int>(folder.native()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* stream = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (stream == nullptr) {
         error_ = {errno, std::generic_category()};
@@ -52,7 +53,6 @@ FolderEntries::FolderEntries(const Folder& folder)
             ::close(fd);
         return;
     }
-    ::rewinddir(stream); // the duplicate shares the folder's read position
     state_ = std::make_unique<State>();
     state_->folder = stream;
 }

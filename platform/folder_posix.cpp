@@ -10,8 +10,9 @@
 namespace platform {
 namespace {
 
-constexpr int kReadFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-// Enough to stand on and to make things in; needs no read permission.
+// Enough to stand on, to open and make things in and to tell the folder's
+// identity; it needs no read permission, so a folder that cannot be read is
+// still known for what it is, and reading it (FolderEntries) fails on its own.
 constexpr int kStandFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 std::error_code lastError()
@@ -29,8 +30,7 @@ int descriptorOf(std::intptr_t handle)
     return static_cast<int>(handle);
 }
 
-// A path too long for the system to take whole, opened one name at a time:
-// every folder on the way only needs to be searchable.
+// A path too long for the system to take whole, opened one name at a time.
 int openByComponents(const std::string& path)
 {
     int at = ::open(path.front() == '/' ? "/" : ".", kStandFlags);
@@ -45,21 +45,13 @@ int openByComponents(const std::string& path)
             end = path.size();
         const std::string name = path.substr(start, end - start);
         start = end;
-        const bool last = path.find_first_not_of('/', end) == std::string::npos;
-        const int next = ::openat(at, name.c_str(), last ? kReadFlags : kStandFlags);
+        const int next = ::openat(at, name.c_str(), kStandFlags);
         const int saved = errno;
         ::close(at);
         errno = saved;
         at = next;
     }
-    if (at < 0)
-        return -1;
-    // A path of nothing but separators ends on "/" as stood on: open it readable.
-    const int readable = ::openat(at, ".", kReadFlags);
-    const int saved = errno;
-    ::close(at);
-    errno = saved;
-    return readable;
+    return at;
 }
 
 } // namespace
@@ -91,7 +83,7 @@ Folder Folder::open(const std::string& path)
 {
     if (path.empty())
         return Folder(kClosed, std::make_error_code(std::errc::no_such_file_or_directory));
-    int fd = ::open(path.c_str(), kReadFlags);
+    int fd = ::open(path.c_str(), kStandFlags);
     if (fd < 0 && errno == ENAMETOOLONG)
         fd = openByComponents(path);
     if (fd < 0)
@@ -104,7 +96,7 @@ Folder Folder::openChild(std::string_view name) const
     if (!isOpen())
         return Folder(kClosed, error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor));
     const std::string bare(name);
-    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kReadFlags);
+    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kStandFlags);
     if (fd < 0)
         return Folder(kClosed, lastError());
     return Folder(fd, {});

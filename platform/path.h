@@ -55,11 +55,12 @@ inline std::size_t rootLength(std::string_view path)
     return 0;
 }
 
-// A folder path as the folder picker gives it: "/" written as "\", a bare
+// The one form a chosen folder is kept in, by the wizard's folder picker and
+// the batch command alike: "/" written as "\", a bare
 // drive ("C:") as its root, made absolute against `currentFolder` when
 // relative; a trailing "\" removed except on a drive root, which keeps it
 // ("C:\"); nothing else normalised.
-inline std::string folderPickerPath(std::string_view path, std::string_view currentFolder)
+inline std::string absoluteFolderPath(std::string_view path, std::string_view currentFolder)
 {
     std::string given(path);
     for (char& c : given)
@@ -92,10 +93,10 @@ inline std::size_t nameLength(std::string_view name)
 }
 inline constexpr std::string_view kNameLengthUnit = "bytes";
 
-// A folder path as the folder picker gives it: made absolute against
-// `currentFolder` when relative, trailing "/" removed except for "/" itself,
-// nothing else normalised.
-inline std::string folderPickerPath(std::string_view path, std::string_view currentFolder)
+// The one form a chosen folder is kept in, by the wizard's folder picker and the
+// batch command alike: made absolute against `currentFolder` when relative,
+// trailing "/" removed except for "/" itself, nothing else normalised.
+inline std::string absoluteFolderPath(std::string_view path, std::string_view currentFolder)
 {
     std::string absolute = !path.empty() && path.front() == kPathSeparator
                                ? std::string(path)

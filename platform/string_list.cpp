@@ -22,19 +22,6 @@ void StringList::add(std::string_view line)
     ++count_;
 }
 
-std::vector<std::string> StringList::lines() const
-{
-    std::vector<std::string> result;
-    result.reserve(count_);
-    std::string_view rest = text_;
-    while (!rest.empty()) {
-        std::size_t end = rest.find(kLineEnd);
-        result.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(end + kLineEnd.size());
-    }
-    return result;
-}
-
 void StringList::saveToFile(const std::string& path) const
 {
     saveBytesToFile(path, text_);

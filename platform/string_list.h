@@ -19,8 +19,6 @@ public:
 
     void add(std::string_view line);
     std::size_t count() const { return count_; }
-    // The lines, split again (for display and tests; not on any hot path).
-    std::vector<std::string> lines() const;
     const std::string& text() const { return text_; }
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
 

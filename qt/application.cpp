@@ -77,14 +77,13 @@ QWidget* Application::mainForm() const
     return forms_.empty() ? nullptr : forms_.front().form;
 }
 
-int Application::run()
+void Application::run()
 {
     if (terminateRequested_)
-        return 0;
+        return;
     if (QWidget* main = mainForm())
         main->show();
     QApplication::exec();
-    return 0;
 }
 
 void Application::terminate()

@@ -44,7 +44,7 @@ public:
     QWidget* mainForm() const;
 
     // Shows the main form and runs the message loop until terminate().
-    int run();
+    void run();
     void terminate();
     bool terminateRequested() const { return terminateRequested_; }
 

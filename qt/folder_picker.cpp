@@ -28,7 +28,7 @@ QString& caption()
 QString pickedPath(const QString& chosen)
 {
     return displayText(
-        platform::folderPickerPath(fileSystemBytes(chosen), fileSystemBytes(QDir::currentPath())));
+        platform::absoluteFolderPath(fileSystemBytes(chosen), fileSystemBytes(QDir::currentPath())));
 }
 
 std::optional<QString> askUser(const QString& title, QWidget* owner)

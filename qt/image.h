@@ -26,8 +26,6 @@ public:
     const platform::Picture& picture() const { return picture_; }
     void setPicture(platform::Picture picture);
 
-    const QPixmap& pixmap() const { return pixmap_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -24,7 +24,6 @@ PageFrame::PageFrame(QWidget* parent) : QWidget(parent)
 
 void PageFrame::setBackground(const QString& resource)
 {
-    background_ = resource;
     picture_ = artworkPixmap(resource, QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
     update();
 }

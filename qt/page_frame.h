@@ -29,7 +29,6 @@ public:
 
     // The background drawing's resource name.
     void setBackground(const QString& resource);
-    const QString& background() const { return background_; }
     // Holds the client area at its present size (call once the page is built).
     void fixClientSize();
 
@@ -44,7 +43,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString background_;
     QPixmap picture_;
     bool placed_ = false;
     std::function<void()> showHandler_;

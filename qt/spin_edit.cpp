@@ -43,7 +43,6 @@ QStyle* repeatTimingStyle()
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setStyle(repeatTimingStyle());
-    setRange(page_rules::kMinDepth, page_rules::kMaxDepth);
     setSingleStep(page_rules::kDepthStep);
     setValue(page_rules::kMinDepth);
     setAccelerated(false);

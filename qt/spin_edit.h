@@ -1,7 +1,8 @@
 #pragma once
 // The depth control: a spin box whose value only its arrows and the Up and Down
 // keys change, one step at a time; nothing can be typed or pasted into it. A
-// held arrow repeats after 400 ms, then every 100 ms.
+// held arrow repeats after 400 ms, then every 100 ms. Its range is its page's
+// to set.
 
 #include "pages/page_rules.h"
 

@@ -4,6 +4,7 @@ cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR}
           -DCMAKE_BUILD_TYPE=Debug -DORDIVEX_SANITIZE=ON -DORDIVEX_SANITIZER_PASS=OFF
+          -DORDIVEX_WERROR=${WERROR}
   RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "sanitized configure failed")

@@ -23,6 +23,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     setupUi(this);
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
+    c22->setRange(page_rules::kMinDepth, page_rules::kMaxDepth);
 
     QStringList sheet;
     for (const std::string& line : resources::styleSheetLines())
@@ -106,9 +107,7 @@ void TForm2::btContinuarClick()
             list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
         } catch (const page_folder_check::EPageFolderOverlap&) {
             // Refused before anything was written; said in the wizard's language.
-            throw platform::Exception(
-                "O diretório da listagem não pode ser o diretório listado, nem ficar dentro dele, "
-                "nem contê-lo. Escolha outro destino ou outro nome.");
+            throw platform::Exception(std::string(page_rules::kOverlapRefusal));
         }
     });
 

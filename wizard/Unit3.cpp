@@ -1,7 +1,6 @@
 #include "wizard/Unit3.h"
 
 #include "wizard/Unit1.h"
-#include "wizard/Unit2.h"
 
 #include "pages/page_rules.h"
 #include "qt/application.h"
@@ -28,11 +27,11 @@ TForm3::TForm3(QWidget* parent) : PageFrame(parent)
 
 void TForm3::FormShow()
 {
-    eNome->setText(gui::displayText(Form1->list->listName));
+    const DirList& list = *Form1->list;
+    eNome->setText(gui::displayText(list.listName));
     // The page folder exactly as the generator built it: a destination of "/"
     // shows a doubled separator.
-    eLocal->setText(gui::displayText(
-        page_rules::resultFolder(gui::fileSystemBytes(Form2->eDir->text()), Form1->list->listName)));
+    eLocal->setText(gui::displayText(page_rules::resultFolder(list.outDir, list.listName)));
 }
 
 void TForm3::FormClose()

@@ -1,6 +1,6 @@
 #pragma once
-// What the program does before its pages exist: the artwork, the fonts, the
-// window icon and the application title. Tests start the pages the same way.
+// What the program does before its pages exist: the fonts, the window icon and
+// the application title. Tests start the pages the same way.
 
 namespace gui {
 class Application;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -14,17 +15,19 @@ namespace {
 
 using windows::FolderState;
 
-// Reading entries and attributes is all a Folder does itself; no delete
-// sharing, so the folder stays where its path says while it is held.
-constexpr DWORD kAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_TRAVERSE | SYNCHRONIZE;
+// Enough to stand on and to tell the folder's identity: no right to list it,
+// so a folder that cannot be read is still known for what it is, and reading
+// it (FolderEntries) fails on its own. No delete sharing, so the folder stays
+// where its path says while it is held.
+constexpr DWORD kAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // The path the handle really stands for (links resolved), in the long form;
 // `fallback` when the system cannot tell.
 std::wstring finalPathOf(HANDLE handle, const std::wstring& fallback)
 {
-    std::vector<wchar_t> buffer(512);
-    for (;;) {
+    std::vector<wchar_t> buffer(1024);
+    for (int attempt = 0; attempt < 4; ++attempt) {
         const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(),
                                                          static_cast<DWORD>(buffer.size()),
                                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -32,8 +35,9 @@ std::wstring finalPathOf(HANDLE handle, const std::wstring& fallback)
             return fallback;
         if (length < buffer.size())
             return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
+        buffer.resize(std::max<std::size_t>(length + 1, buffer.size() * 2));
     }
+    return fallback;
 }
 
 // Opens the folder at `path`. `followLink` false: a link or junction in its

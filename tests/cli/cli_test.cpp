@@ -1,4 +1,5 @@
-// ordivex-cli: its arguments, its messages, its exit status and what it writes.
+// ordivex-cli: its arguments, its messages, its exit status and what it writes,
+// on a sound device and on one that cannot take a whole file.
 
 #include "cli/progress_line.h"
 #include "cli/run.h"
@@ -11,7 +12,11 @@
 #include "platform/windows/wide_text.h"
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <algorithm>
@@ -23,6 +28,8 @@ namespace fs = std::filesystem;
 using test_support::TempTree;
 
 namespace {
+
+using test_support::PrintTo;
 
 struct Outcome {
     int status;
@@ -246,5 +253,86 @@ TEST(CliBinary, NamesOutsideAnyCodePageArriveAndLeaveAsUtf8)
     EXPECT_NE(test_support::readFile(top).find("F&#233;rias &#26085;&#26412;</h2>"), std::string::npos);
     EXPECT_TRUE(fs::exists(test_support::fsPath(tree / ("Cat\xC3\xA1logos/" + name + "/sub/a\xC3\xA7\xC3\xA3o/Lista.html"))));
 }
+
+#ifndef _WIN32
+// File-size limits are what POSIX systems have.
+// The program on a device that takes only the first `limit` bytes of any file:
+// the child's file-size limit makes write() fail with EFBIG past it (the signal
+// the kernel would send instead is ignored, as a program's parent may do).
+Outcome runWithFileSizeLimit(const std::vector<std::string>& args, rlim_t limit)
+{
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {-1, "", "pipe failed"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        std::vector<char*> argv{const_cast<char*>(ORDIVEX_CLI)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (::setrlimit(RLIMIT_FSIZE, &small) == 0)
+            ::execv(ORDIVEX_CLI, argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    auto drain = [](int fd) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return text;
+    };
+    // The messages are far below a pipe's capacity, so reading one pipe to its
+    // end before the other cannot stall the child.
+    Outcome outcome{-1, drain(out[0]), drain(err[0])};
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        outcome.status = WEXITSTATUS(status);
+    return outcome;
+}
+
+struct FullDevice {
+    const char* what;
+    rlim_t limit;
+    const char* unwritten; // below the page folder
+};
+
+class CliOnAFullDevice : public testing::TestWithParam<FullDevice> {};
+
+TEST_P(CliOnAFullDevice, ExitsOneNamingTheFileThatCouldNotBeWrittenInFull)
+{
+    TempTree tree;
+    test_support::makeFolders(tree / "src/Fotos");
+    // Enough names that the top page outgrows the icons (822 bytes each).
+    for (int i = 0; i < 40; ++i)
+        test_support::writeFile(tree / "src/foto" + std::to_string(1000 + i) + ".jpg", "");
+    test_support::makeFolders(tree / "dest");
+
+    const Outcome outcome =
+        runWithFileSizeLimit({"--depth", "1", tree / "src", tree / "dest", "B"}, GetParam().limit);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "ordivex-cli: Cannot write file " + tree / "dest/B/" + GetParam().unwritten +
+                               ": File too large\n");
+    // A new file that could not be written whole is not left behind.
+    EXPECT_FALSE(fs::exists(tree / "dest/B/" + GetParam().unwritten));
+}
+
+// The style sheet is 229 bytes, each icon 822, the top page about 3,300.
+const FullDevice kFullDevices[] = {
+    {"an icon cut short", 500, "res/ImgDir.bmp"},
+    {"a page cut short", 2000, "Lista.html"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliOnAFullDevice, testing::ValuesIn(kFullDevices),
+                         test_support::ByDescription());
+#endif
 
 } // namespace

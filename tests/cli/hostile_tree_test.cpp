@@ -174,6 +174,15 @@ const HostileCase kCases[] = {
      [](const TempTree&) {},
      {"src", "src", "Cat"}, {"."}, 2,
      "ordivex-cli: the page folder {T}/src/Cat lies inside the source folder {T}/src; nothing was written\n"},
+    {"page folder inside a source that cannot be read",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "src/out");
+         giveToNobody(t.path());
+         ASSERT_EQ(::chmod((t / "src").c_str(), 0311), 0);
+     },
+     {"src", "src/out", "Cat"}, {"."}, 2,
+     "ordivex-cli: the page folder {T}/src/out/Cat lies inside the source folder {T}/src; nothing was written\n",
+     true},
     {"page folder holds the source",
      [](const TempTree& t) { test_support::makeFolders(t / "src/Backup"); },
      {"src/Backup", ".", "src"}, {"."}, 2,

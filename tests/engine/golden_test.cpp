@@ -28,6 +28,8 @@ using test_support::TempTree;
 
 namespace {
 
+using test_support::PrintTo;
+
 const std::string kGolden = std::string(ORDIVEX_FIXTURES) + "/golden";
 const std::string kRes = std::string(ORDIVEX_FIXTURES) + "/res";
 #ifdef _WIN32
@@ -103,7 +105,7 @@ private:
 };
 
 struct GoldenCase {
-    const char* name;
+    const char* what; // also the expected tree's folder
     bool listFiles;
     std::int32_t maxLevel;
 };
@@ -127,7 +129,7 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
 
     EXPECT_EQ(test_support::snapshot("source"), sourceBefore) << "the source tree was written to";
 
-    const std::string expected = kGolden + "/expected/" + GetParam().name;
+    const std::string expected = kGolden + "/expected/" + GetParam().what;
     const std::string listing = treeListing("out/Catalogo");
     if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
         fs::remove_all(expected);
@@ -148,7 +150,7 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
                 test_support::makeFolders(fs::path(kept).parent_path().string());
                 test_support::writeFile(kept, actual);
             }
-            EXPECT_EQ(withPortableHeading(actual), expectedPage(GetParam().name, relative)) << relative;
+            EXPECT_EQ(withPortableHeading(actual), expectedPage(GetParam().what, relative)) << relative;
         } else {
             EXPECT_EQ(actual, test_support::readFile(kRes + "/" + file)) << relative;
         }
@@ -162,8 +164,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, Golden,
                                          GoldenCase{"depth1-folders", false, 1},
                                          GoldenCase{"depth2-files", true, 2},
                                          GoldenCase{"depth2-folders", false, 2}),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return test_support::caseName(info.param.name);
-                         });
+                         test_support::ByDescription());
 
 } // namespace

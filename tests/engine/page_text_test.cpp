@@ -7,6 +7,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 struct EscapeCase {
     const char* what;
     std::string raw;

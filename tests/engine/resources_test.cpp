@@ -44,6 +44,12 @@ struct IconCase {
     std::vector<std::tuple<int, int, std::uint32_t>> pixels;
 };
 
+// Printed as its file, not as its bytes (see case_name.h).
+void PrintTo(const IconCase& icon, std::ostream* out)
+{
+    *out << icon.file;
+}
+
 class Icon : public testing::TestWithParam<IconCase> {};
 
 TEST_P(Icon, IsThe822ByteBitmapOfItsTable)

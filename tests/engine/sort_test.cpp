@@ -13,6 +13,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 using Entries = std::vector<std::pair<std::string, std::string>>; // name, kind
 
 DirList tableOf(const Entries& entries)

@@ -3,6 +3,10 @@
 #include "platform/path.h"
 #include "tree_digest.h"
 
+#ifdef _WIN32
+#include "platform/windows/wide_text.h"
+#endif
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -75,6 +79,10 @@ TempTree::TempTree()
 
 TempTree::~TempTree()
 {
+#ifdef _WIN32
+    // Over the long path form: std::filesystem stops at 260 characters there.
+    removeTree(path_);
+#else
     std::error_code ignored;
     const fs::path root = fsPath(path_);
     // Tests take rights away to provoke failures; give them back to clean up.
@@ -86,6 +94,7 @@ TempTree::~TempTree()
     fs::remove_all(root, ignored);
     if (fs::exists(root, ignored))
         removeTree(path_); // a tree deeper than the system's path length
+#endif
 }
 
 std::string TempTree::operator/(const std::string& relative) const
@@ -102,9 +111,23 @@ void makeFolders(const std::string& path)
     fs::create_directories(fsPath(path));
 }
 
+namespace {
+
+// For opening a file: on Windows the long form, so paths past 260 characters open too.
+fs::path openablePath(const std::string& path)
+{
+#ifdef _WIN32
+    return fs::path(platform::windows::filePath(path));
+#else
+    return fs::path(path);
+#endif
+}
+
+} // namespace
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(fsPath(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(openablePath(path), std::ios::binary | std::ios::trunc);
     if (!out)
         throw std::runtime_error("cannot write " + path);
     out << bytes;
@@ -112,7 +135,7 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(fsPath(path), std::ios::binary);
+    std::ifstream in(openablePath(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     std::ostringstream bytes;

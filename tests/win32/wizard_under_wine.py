@@ -272,7 +272,8 @@ def full_run(wine, display, args, shots):
     wizard.click(304 + 47, 310 + 12)
     refusal = wizard.wait_for("the refusal", lambda l: l[0] == "error")
     if refusal is not None:
-        check("inside the source folder" in refusal[1], "the refusal names the overlap: %r" % refusal[1])
+        check(refusal[1].startswith("O diretório da listagem não pode ser o diretório listado"),
+              "the refusal, in the wizard's words: %r" % refusal[1])
     wizard.keys("Return")
     time.sleep(0.5)
     check(not os.path.exists(os.path.join(desktop, "ordivex-fonte", "Fotos")), "nothing written into the source")

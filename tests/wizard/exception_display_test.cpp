@@ -81,7 +81,6 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QStringList, texts);
-        bool after = false;
         const bool completed = gui::runHandler([&] {
             switch (kind) {
             case 0:
@@ -93,10 +92,8 @@ private slots:
             default:
                 throw 42;
             }
-            after = true;
         });
         QVERIFY(!completed);
-        QVERIFY(!after);
         QCOMPARE(shown, texts);
     }
 

@@ -1,54 +1,76 @@
-// Grabs every page, in the states a user sees, to PNG files in the build folder
-// (snapshots/), so the pages' look can be reviewed without a desktop.
+// A tool, not a test: writes a PNG of every wizard page, in the states a user
+// sees, so the pages' look can be reviewed without a desktop.
+//   page_snapshots [FOLDER]   (FOLDER defaults to snapshots/ in the build)
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include "running_wizard.h"
 
 #include "qt/folder_picker.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
-class PageSnapshots : public QObject {
-    Q_OBJECT
+#include <cstdio>
 
-    void save(QWidget* page, const QString& name)
-    {
-        QVERIFY(QDir().mkpath(QStringLiteral(ORDIVEX_SNAPSHOT_DIR)));
-        const QString file = QStringLiteral(ORDIVEX_SNAPSHOT_DIR "/") + name + QStringLiteral(".png");
-        const QImage image = page->grab().toImage();
-        QCOMPARE(image.size() / image.devicePixelRatio(), page->size());
-        QVERIFY(image.save(file));
-        qInfo("%s", qPrintable(file));
+namespace {
+
+// Writes one page's picture; false, with the reason on stderr, when it cannot.
+bool save(QWidget* page, const QString& folder, const QString& name)
+{
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!page->grab().toImage().save(file)) {
+        std::fprintf(stderr, "page_snapshots: cannot write %s\n", qPrintable(file));
+        return false;
     }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
 
-private slots:
-    void grabPages()
-    {
-        QTemporaryDir work;
-        RunningWizard wizard;
-        const QString source = makeSourceTree(work.path());
+bool snapshotPages(const QString& folder)
+{
+    QTemporaryDir work;
+    RunningWizard wizard;
+    const QString source = makeSourceTree(work.path());
+    bool saved = true;
 
-        save(Form1, QStringLiteral("page1-start"));
-        gui::FolderPicker::queueAnswer(source);
-        QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
-        save(Form1, QStringLiteral("page1-chosen"));
-        QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
+    saved &= save(Form1, folder, QStringLiteral("page1-start"));
+    gui::FolderPicker::queueAnswer(source);
+    QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
+    saved &= save(Form1, folder, QStringLiteral("page1-chosen"));
+    QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
 
-        save(Form2, QStringLiteral("page2-start"));
-        QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos & F"));
-        Form2->eNome->insert(QStringLiteral("érias"));
-        gui::FolderPicker::queueAnswer(work.path());
-        QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
-        QTest::mouseClick(Form2->cSub, Qt::LeftButton);
-        QTest::keyClick(Form2->c22, Qt::Key_Up);
-        save(Form2, QStringLiteral("page2-filled"));
-        QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
+    saved &= save(Form2, folder, QStringLiteral("page2-start"));
+    QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos & F"));
+    Form2->eNome->insert(QStringLiteral("érias"));
+    gui::FolderPicker::queueAnswer(work.path());
+    QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
+    QTest::mouseClick(Form2->cSub, Qt::LeftButton);
+    QTest::keyClick(Form2->c22, Qt::Key_Up);
+    saved &= save(Form2, folder, QStringLiteral("page2-filled"));
+    QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
 
-        QVERIFY(Form3->isVisible());
-        save(Form3, QStringLiteral("page3"));
-        QVERIFY(wizard.shownErrors.isEmpty());
+    if (!Form3->isVisible() || !wizard.shownErrors.isEmpty()) {
+        std::fprintf(stderr, "page_snapshots: the run did not reach page 3: %s\n",
+                     qPrintable(wizard.shownErrors.join(QStringLiteral("; "))));
+        return false;
     }
-};
+    saved &= save(Form3, folder, QStringLiteral("page3"));
+    return saved;
+}
 
-QTEST_MAIN(PageSnapshots)
-#include "page_snapshots.moc"
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ORDIVEX_SNAPSHOT_DIR);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "page_snapshots: cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+    return snapshotPages(folder) ? 0 : 1;
+}

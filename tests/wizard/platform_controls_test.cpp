@@ -31,6 +31,7 @@ private slots:
     {
         QWidget window;
         auto* spin = new SpinEdit(&window);
+        spin->setRange(0, 4);
         window.show();
         spin->setFocus();
         QCOMPARE(spin->value(), 0);
@@ -59,6 +60,7 @@ private slots:
     void spinEditRepeatsAfter400ThenEvery100Ms()
     {
         SpinEdit spin;
+        spin.setRange(0, 4);
         QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin), 400);
         QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &spin), 100);
 

@@ -5,6 +5,7 @@
 #include "wizard/win32/page_fonts.h"
 
 #include "engine/Dirlist.h"
+#include "engine/page_folder_check.h"
 #include "pages/page_rules.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -114,7 +115,14 @@ void TForm2::btContinuarClick()
         try {
             win32::BackgroundRun::run(
                 *this,
-                [&](GenerateObserver& progress) { list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress); },
+                [&](GenerateObserver& progress) {
+                    try {
+                        list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress);
+                    } catch (const page_folder_check::EPageFolderOverlap&) {
+                        // Refused before anything was written; said in the wizard's language.
+                        throw platform::Exception(std::string(page_rules::kOverlapRefusal));
+                    }
+                },
                 [this](std::int64_t folders, std::int64_t entries, const std::string& folder) {
                     progressLine->setText(page_rules::progressLine(folders, entries, folder));
                     UpdateWindow(window());
