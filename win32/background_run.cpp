@@ -90,6 +90,16 @@ void dropPendingInput()
     }
 }
 
+// The line is news, not a result: a failure to show it must not end the wait
+// for the worker (nor leave the worker running unjoined).
+void showProgress(const BackgroundRun::Progress& progress, const Counter& counter) noexcept
+{
+    try {
+        progress(counter.folders(), counter.entries(), counter.folder());
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& progress)
@@ -126,7 +136,7 @@ void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& prog
             break;
         if (message.hwnd == nullptr && message.message == kProgressMessage) {
             counter.taken();
-            progress(counter.folders(), counter.entries(), counter.folder());
+            showProgress(progress, counter);
             continue;
         }
         if (isInput(message.message))
@@ -135,7 +145,7 @@ void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& prog
         DispatchMessageW(&message);
     }
     worker.join();
-    progress(counter.folders(), counter.entries(), counter.folder());
+    showProgress(progress, counter);
     TestLog::write({"run-finished", std::to_string(counter.folders())});
 
     dropPendingInput();

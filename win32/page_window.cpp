@@ -213,8 +213,8 @@ bool PageWindow::focusTakesCharacters() const
     HWND focus = GetFocus();
     if (focus == nullptr || GetAncestor(focus, GA_ROOT) != window_)
         return false;
-    return (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) != 0 &&
-           (GetWindowLongW(focus, GWL_STYLE) & ES_READONLY) == 0;
+    // An edit takes them even when read-only; a check box does not.
+    return (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) != 0;
 }
 
 SIZE PageWindow::windowSize() const
