@@ -169,9 +169,11 @@ RECT PageWindow::scaled(const Box& box) const
 
 HFONT PageWindow::font(const Font& font)
 {
-    // The bitmap face has only a few sizes; scaled pages take its outline twin.
+    // The bitmap face has only a few sizes and no fallback for characters it
+    // lacks; its outline twin scales and borrows them (font linking), so any
+    // name shows.
     std::wstring face = font.face;
-    if (dpi_ != 96 && face == L"MS Sans Serif")
+    if (face == L"MS Sans Serif")
         face = L"Microsoft Sans Serif";
     const auto key = std::make_tuple(face, font.height, font.bold, font.italic);
     auto found = fonts_.find(key);

@@ -30,6 +30,7 @@ SKIPPED = 77
 PAGE1 = "ORDIVEX - Seleção do diretório a ser listado"
 PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
+DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
 
 # The tree to list: accents, a script beyond Latin, an apostrophe, an
@@ -247,7 +248,9 @@ def full_run(wine, display, args, shots):
     """At 100%: every step of the flow, the failure and the comparison."""
     desktop = wine.desktop
     make_source(desktop)
-    destination = os.path.join(desktop, "ordivex-destino")
+    # Reached by its first letters in the folder tree; the rest is beyond
+    # any code page, so it lists and shows right only through the wide API.
+    destination = os.path.join(desktop, DESTINATION)
     vanishing = os.path.join(desktop, "ordivex-sumiu")
     os.makedirs(destination)
     os.makedirs(vanishing)
@@ -295,12 +298,13 @@ def full_run(wine, display, args, shots):
     time.sleep(0.5)
 
     # The program goes on: the same page runs again into a real folder.
-    wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    chosen = wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    check(chosen == wine.desktop_windows + "\\" + DESTINATION, "destination as the dialog gives it: %r" % chosen)
     wizard.click(304 + 47, 310 + 12)
     wizard.wait_for_page(PAGE3)
     wizard.screenshot(os.path.join(shots, "page3-100.png"), 501, 337)
 
-    page_folder = wine.desktop_windows + "\\ordivex-destino\\Fotos"
+    page_folder = wine.desktop_windows + "\\" + DESTINATION + "\\Fotos"
     wizard.click(36 + 44, 262 + 12)  # Visualizar
     wizard.click(125 + 52, 262 + 12)  # Explorar local
     shell = [l[1:] for l in wizard.lines() if l[0] == "shell"]
@@ -374,7 +378,7 @@ def scaled_run(wine, display, args, shots, dpi):
     check(wizard.process.poll() is None, "input during the run was dropped, not replayed")
     check(wizard.count(lambda l: l[0] == "shown") == 3, "no page came and went after the run")
     wizard.screenshot(os.path.join(shots, "page3-%d.png" % percent), 501, 337)
-    check(os.path.exists(os.path.join(wine.desktop, "ordivex-destino", "Escala", "sub", "pasta 2999", "Lista.html")),
+    check(os.path.exists(os.path.join(wine.desktop, DESTINATION, "Escala", "sub", "pasta 2999", "Lista.html")),
           "the run at %d%% wrote its pages" % percent)
     wizard.click(399 + 47, 310 + 12)  # Sair on page 3
     check(wizard.finish(), "Sair on page 3 ends the program")
