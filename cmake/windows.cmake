@@ -25,11 +25,15 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-# The ZIP for users: the program and its read-me at its top, nothing to install.
+# The ZIP for users: the program, its read-me and the licence at its top,
+# nothing to install.
 set(CMAKE_INSTALL_BINDIR .)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
                ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+               COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+        DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ordivex-cli)
 set(CPACK_SYSTEM_NAME windows-x86_64)
