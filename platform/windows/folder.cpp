@@ -65,7 +65,13 @@ std::intptr_t openFolder(const std::wstring& path, bool followLink, std::error_c
         ::CloseHandle(handle);
         return -1;
     }
-    auto* state = new FolderState{handle, finalPathOf(handle, path)};
+    // Reached through a link or junction: from now on the path it leads to,
+    // so the link is not followed again. Otherwise the path as built, which
+    // the held handle keeps true (and which keeps a name ending in a dot or a
+    // space that some systems' final-path answer cuts off).
+    const DWORD own = followLink ? ::GetFileAttributesW(path.c_str()) : 0;
+    const bool throughLink = own == INVALID_FILE_ATTRIBUTES || (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    auto* state = new FolderState{handle, throughLink ? finalPathOf(handle, path) : path};
     // A root keeps its "\", nothing else has one at the end.
     while (state->path.size() > 1 && state->path.back() == L'\\' && state->path[state->path.size() - 2] != L':')
         state->path.pop_back();
@@ -190,9 +196,10 @@ std::vector<FolderId> Folder::lineage() const
     if (!isOpen())
         return ids;
     ids.push_back(id());
-    // Up the real path: the folders above are held while they are asked, and
-    // the real path has no link left in it.
-    for (std::wstring up = parentOf(windows::stateOf(*this).path); !up.empty(); up = parentOf(up)) {
+    // Up the real path, with no link left in it, as ".." would lead; each
+    // folder above is held while it is asked.
+    const windows::FolderState& state = windows::stateOf(*this);
+    for (std::wstring up = parentOf(finalPathOf(state.handle, state.path)); !up.empty(); up = parentOf(up)) {
         std::error_code error;
         const std::intptr_t handle = openFolder(up, true, error);
         if (handle == -1)

@@ -31,6 +31,12 @@ SOURCE_TREE = {
     '日本': {'ação.txt': None},
     'Tom & Jerry': {"d'Ávila.txt": None},
     "It's mine": {},
+    # Names the long path form keeps as plain names: devices to the old
+    # calls, and ends that the old calls cut off.
+    'con': {'nul.txt': None},
+    'AUX.txt': None,
+    'fim.': {'dentro.txt': None},
+    'espaço ': {'x ': None},
     'ação.txt': None,
     'a&b.txt': None,
     "mãe's.txt": None,
