@@ -59,6 +59,9 @@ std::string usageText()
            "  --depth N     give sub-folders pages of their own down to N levels (" + kDepthRange + ",\n"
            "                default 0)\n"
            "  --no-files    list folders only\n"
+           "  --details     show each file's size and each entry's date and time\n"
+           "  --search      add a search page, busca.html, beside the top page, linked\n"
+           "                from it: finds entries by part of their name, offline\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
@@ -89,6 +92,10 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             return true;
         } else if (arg == "--no-files") {
             parsed.listFiles = false;
+        } else if (arg == "--details") {
+            parsed.details = true;
+        } else if (arg == "--search") {
+            parsed.search = true;
         } else if (arg == "--quiet" || arg == "-q") {
             parsed.quiet = true;
         } else if (arg == "--depth" || arg.starts_with("--depth=")) {

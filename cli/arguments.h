@@ -1,6 +1,7 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--quiet] SOURCE DESTINATION NAME
+//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--quiet]
+//               SOURCE DESTINATION NAME
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@ struct Arguments {
     Action action = Action::Run;
     bool listFiles = true;
     bool quiet = false;
+    bool details = false; // sizes and dates after the names
+    bool search = false;  // the search page beside the top page
     std::int32_t depth = 0;
     std::string source;
     std::string destination;

@@ -6,13 +6,17 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
+#include "engine/details_reader.h"
 #include "engine/generate_observer.h"
+#include "engine/listing_extras.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
+#include "engine/search_index.h"
 #include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
 #include "resources/icons.h"
+#include "resources/search_page.h"
 #include "resources/stylesheet.h"
 
 #include <cerrno>
@@ -73,6 +77,17 @@ private:
     int unreadFolders_ = 0;
 };
 
+// The style sheet grows only for listings with sizes and dates.
+std::vector<std::string> styleSheetFor(const Arguments& parsed)
+{
+    std::vector<std::string> lines = resources::styleSheetLines();
+    if (parsed.details) {
+        const auto& more = resources::detailsStyleLines();
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    return lines;
+}
+
 std::string withReason(const platform::Exception& failure)
 {
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
@@ -102,18 +117,35 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
 
     const platform::Picture dirIcon(resources::folderIconBmp());
     const platform::Picture fileIcon(resources::fileIconBmp());
-    const platform::StringList css(resources::styleSheetLines());
+    const platform::StringList css(styleSheetFor(parsed));
 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
         progress = std::make_unique<ProgressLine>(err, platform::terminalColumns(err));
     RunObserver observer(err, std::move(progress));
 
+    const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
+    std::unique_ptr<entry_details::DetailsReader> detailsReader;
+    std::unique_ptr<search_index::SearchIndex> index;
+    ListingExtras extras;
+    if (parsed.details) {
+        detailsReader = std::make_unique<entry_details::DetailsReader>();
+        extras.details = detailsReader.get();
+    }
+    if (parsed.search) {
+        index = std::make_unique<search_index::SearchIndex>(parsed.destination, parsed.name,
+                                                            parsed.depth);
+        extras.searchLink = true;
+        extras.pages = index.get();
+    }
+
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, &observer);
+        list.generate(parsed.listFiles, parsed.depth, dirIcon, fileIcon, css, &observer, &extras);
+        if (index)
+            index->finish(resources::searchPageTemplate(), parsed.source);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");
@@ -129,8 +161,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     }
     observer.endProgress();
 
-    const std::string topPage =
-        page_tree::pageOf(page_tree::pageFolder(parsed.destination, parsed.name));
+    const std::string topPage = page_tree::pageOf(topFolder);
     if (!platform::writeText(out, topPage + "\n") || std::fflush(out) != 0) {
         report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
         return kExitFailed;

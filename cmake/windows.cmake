@@ -11,6 +11,11 @@ endif()
 # Windows 7 and later; the W functions, never the code-page A ones.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static)
+# GCC 12 warns falsely of overlapping copies inside std::string at -O3 (its
+# bug 105329); the Release build here is -O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 
 if(CMAKE_CROSSCOMPILING)
   # A Wine prefix of the build's own, made by tools/build-windows (wineboot -i),
@@ -25,11 +30,15 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-# The ZIP for users: the program and its read-me at its top, nothing to install.
+# The ZIP for users: the program, its read-me and the licence at its top,
+# nothing to install.
 set(CMAKE_INSTALL_BINDIR .)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
                ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+               COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+        DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ordivex)
 set(CPACK_SYSTEM_NAME windows-x86_64)

@@ -13,6 +13,7 @@
 
 class GenerateObserver;
 struct GenerateWalk;
+struct ListingExtras;
 namespace platform {
 class Folder;
 }
@@ -48,10 +49,11 @@ public:
     // anything is written, when the page folder is, holds or lies in the source;
     // platform::EFCreateError when a file cannot be created and
     // platform::EFWriteError when one cannot be written whole; what was written
-    // before stays.
+    // before stays. `extras` adds what the batch command's options ask for
+    // (sizes and dates, the search index).
     void generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                   const platform::Picture& fileIcon, const platform::StringList& css,
-                  GenerateObserver* observer = nullptr);
+                  GenerateObserver* observer = nullptr, const ListingExtras* extras = nullptr);
 
     std::int32_t level = 0;
     std::string path;

@@ -8,7 +8,9 @@
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
+#include "engine/details_reader.h"
 #include "engine/generate_observer.h"
+#include "engine/listing_extras.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_format.h"
 #include "engine/page_tree.h"
@@ -29,6 +31,7 @@ struct GenerateWalk {
     const platform::Picture& fileIcon;
     const platform::StringList& css;
     GenerateObserver* observer;
+    const ListingExtras* extras;
     // The source folders from the top down to the one being read: a folder
     // met again below itself is a loop.
     std::vector<platform::FolderId> chain;
@@ -72,7 +75,7 @@ bool leadsNowhere(std::error_code why)
 
 void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                        const platform::Picture& fileIcon, const platform::StringList& css,
-                       GenerateObserver* observer)
+                       GenerateObserver* observer, const ListingExtras* extras)
 {
     clear();
     const page_folder_check::Overlap overlap = page_folder_check::overlapOf(path, outDir, listName);
@@ -80,7 +83,7 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
         throw page_folder_check::EPageFolderOverlap(overlap, page_tree::pageFolder(outDir, listName),
                                                     path);
 
-    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, {}, {}};
+    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras, {}, {}};
     const platform::Folder out = platform::Folder::open(outDir);
     const platform::Folder source = platform::Folder::open(path);
     if (source.isOpen())
@@ -149,8 +152,17 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
         observer->folderUnreadable(path, why.message());
 
     sort();
-    page_format::pageLines(*this, walk.maxLevel)
+    page_format::PageOptions pageOptions;
+    entry_details::TableDetails details;
+    if (walk.extras != nullptr && walk.extras->details != nullptr) {
+        details = walk.extras->details->read(source, *this);
+        pageOptions.details = &details;
+    }
+    pageOptions.searchLink = walk.extras != nullptr && walk.extras->searchLink && level == 0;
+    page_format::pageLines(*this, walk.maxLevel, pageOptions)
         .saveIn(page, page_tree::kPageFile, page_tree::pageOf(pageFolder));
+    if (walk.extras != nullptr && walk.extras->pages != nullptr)
+        walk.extras->pages->pageWritten(*this, pageFolder);
     if (observer != nullptr)
         observer->folderWritten();
 }

@@ -1,6 +1,7 @@
 #include "engine/page_format.h"
 
 #include "engine/Dirlist.h"
+#include "engine/entry_details.h"
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
 
@@ -33,12 +34,37 @@ constexpr char kLinkSeparator = '/';
 constexpr std::string_view kParentFolders = "../../";
 constexpr std::string_view kSamePage = "#";
 
+constexpr std::string_view kSearchLinkStart = "<p><a href='";
+constexpr std::string_view kSearchLinkEnd = "'>Buscar na listagem</a></p>";
+constexpr std::string_view kDetailsStart = "<span class=det>";
+constexpr std::string_view kDetailsSeparator = " &#183; ";
+constexpr std::string_view kDetailsEnd = "</span>";
+
+// The muted sizes and dates after a name: a file's size and date, a folder's
+// date alone (as the table has it: a link to a folder is a folder).
+void appendDetails(std::string& line, bool isFolder, const platform::FileDetails& details,
+                   entry_details::TimeTexts& times)
+{
+    const std::string& time = times.of(details.modified);
+    if (isFolder && time.empty())
+        return;
+    line.append(kDetailsStart);
+    if (!isFolder) {
+        line.append(entry_details::shortSize(details.size));
+        if (!time.empty())
+            line.append(kDetailsSeparator);
+    }
+    line.append(time);
+    line.append(kDetailsEnd);
+}
+
 // Bytes of an entry's lines besides its name, for reserving the page at once.
 constexpr std::size_t kEntryOverhead = 160;
 
 } // namespace
 
-platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
+platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel,
+                               const PageOptions& options)
 {
     const std::int32_t count = sorted.count();
     platform::StringList page;
@@ -52,8 +78,15 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
     page_text::appendText(line, sorted.path);
     line.append(kHeadingEnd);
     page.add(line);
+    if (options.searchLink) {
+        line.assign(kSearchLinkStart);
+        line.append(page_tree::kSearchPageFile);
+        line.append(kSearchLinkEnd);
+        page.add(line);
+    }
 
     const bool linksSubFolders = sorted.level < maxLevel;
+    entry_details::TimeTexts times;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string& name = sorted.nameRef(k);
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
@@ -78,6 +111,10 @@ platform::StringList pageLines(const DirList& sorted, std::int32_t maxLevel)
         line.append(isFolder ? kFolderIcon : kFileIcon);
         line.append(kIconEnd);
         page_text::appendText(line, name);
+        if (options.details != nullptr) {
+            if (const auto& details = (*options.details)[static_cast<std::size_t>(k)])
+                appendDetails(line, isFolder, *details, times);
+        }
         line.append(kEntryEnd);
         page.add(line);
         if (linked)

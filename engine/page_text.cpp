@@ -49,9 +49,35 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0u) == 0x80u;
 }
 
-// Decodes one well-formed UTF-8 character of two to four bytes at the start of
-// `bytes`: no overlong form, no surrogate, nothing above U+10FFFF. Returns its
-// length, or 0 when the bytes there are not one.
+constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+
+// The bytes that end a run of page text copied unchanged: the five specials and
+// every byte from 0x80 up. A table, because names are scanned byte by byte.
+constexpr std::array<bool, 256> kEndsPlainRun = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t byte = 0x80; byte < table.size(); ++byte)
+        table[byte] = true;
+    for (unsigned char special : {'&', '<', '>', '"', '\''})
+        table[special] = true;
+    return table;
+}();
+
+bool changesUrlMeaning(unsigned char byte)
+{
+    return byte < 0x20 || byte >= 0x7F || byte == '#' || byte == '%' || byte == '?' ||
+           byte == '\\';
+}
+
+void appendPercentEscape(std::string& out, unsigned char byte)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0x0Fu]);
+}
+
+} // namespace
+
 std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
 {
     const auto lead = static_cast<unsigned char>(bytes[0]);
@@ -85,31 +111,10 @@ std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
     return length;
 }
 
-constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
-
 bool isC1Control(std::uint32_t codePoint)
 {
     return codePoint >= 0x80 && codePoint <= 0x9F;
 }
-
-// The bytes that end a run of page text copied unchanged: the five specials and
-// every byte from 0x80 up. A table, because names are scanned byte by byte.
-constexpr std::array<bool, 256> kEndsPlainRun = [] {
-    std::array<bool, 256> table{};
-    for (std::size_t byte = 0x80; byte < table.size(); ++byte)
-        table[byte] = true;
-    for (unsigned char special : {'&', '<', '>', '"', '\''})
-        table[special] = true;
-    return table;
-}();
-
-bool changesUrlMeaning(unsigned char byte)
-{
-    return byte < 0x20 || byte >= 0x7F || byte == '#' || byte == '%' || byte == '?' ||
-           byte == '\\';
-}
-
-} // namespace
 
 void appendText(std::string& out, std::string_view bytes)
 {
@@ -143,15 +148,23 @@ void appendText(std::string& out, std::string_view bytes)
     }
 }
 
+void appendUrlPart(std::string& out, std::string_view bytes)
+{
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (changesUrlMeaning(byte))
+            appendPercentEscape(out, byte);
+        else
+            out.push_back(c);
+    }
+}
+
 void appendLinkPart(std::string& out, std::string_view bytes)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (changesUrlMeaning(byte)) {
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0Fu]);
+            appendPercentEscape(out, byte);
         } else if (std::string_view special = htmlSpecial(byte); !special.empty()) {
             out.append(special);
         } else {

@@ -11,6 +11,8 @@
 // "%", "?", "\" and all bytes from 0x80 up) becomes %XX; the HTML specials
 // become character references, so the quoted attribute stays whole.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,16 @@ namespace page_text {
 
 void appendText(std::string& out, std::string_view bytes);
 void appendLinkPart(std::string& out, std::string_view bytes);
+// The same %XX escape without the character references: a URL part for
+// places that are not HTML attributes (script data).
+void appendUrlPart(std::string& out, std::string_view bytes);
+
+// Decodes one well-formed UTF-8 character of two to four bytes at the start of
+// `bytes` (not empty): no overlong form, no surrogate, nothing above U+10FFFF.
+// Returns its length, or 0 when the bytes there are not one.
+std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
+// U+0080 to U+009F, which text shows as the replacement character: HTML reads
+// them as Windows-1252 letters.
+bool isC1Control(std::uint32_t codePoint);
 
 } // namespace page_text

@@ -15,6 +15,10 @@ inline constexpr std::string_view kSubFolder = "sub";
 inline constexpr std::string_view kStyleSheetFile = "estilo.css";
 inline constexpr std::string_view kFolderIconFile = "ImgDir.bmp";
 inline constexpr std::string_view kFileIconFile = "ImgArq.bmp";
+// Listings made with the search option: the search page beside the top page,
+// and the folder of its data pieces.
+inline constexpr std::string_view kSearchPageFile = "busca.html";
+inline constexpr std::string_view kSearchDataFolder = "busca";
 
 // The deepest level the front ends offer: sub-folders get pages of their own
 // down to this many levels below the top.

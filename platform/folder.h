@@ -5,6 +5,8 @@
 // limited by the system's path length. Moving a Folder moves its handle;
 // destroying it closes the handle.
 
+#include "platform/file_details.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,6 +60,9 @@ public:
     // Whether `name` in this folder is a folder once links are followed; a
     // failed query counts as one.
     bool holdsFolder(std::string_view name) const;
+    // Kind, size and modification time of the entry `name`, links followed;
+    // false when it cannot be read or the folder is not open.
+    bool details(const std::string& name, FileDetails& found) const;
     // The longest name an entry of this folder may have.
     std::size_t nameLimit() const;
     // The ids of this folder and of each folder above it, up to the root of

@@ -136,6 +136,17 @@ bool Folder::holdsFolder(std::string_view name) const
     return S_ISDIR(info.st_mode);
 }
 
+bool Folder::details(const std::string& name, FileDetails& found) const
+{
+    struct stat info {};
+    if (!isOpen() || ::fstatat(descriptorOf(handle_), name.c_str(), &info, 0) != 0)
+        return false;
+    found.isFolder = S_ISDIR(info.st_mode);
+    found.size = static_cast<std::uint64_t>(info.st_size);
+    found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    return true;
+}
+
 std::size_t Folder::nameLimit() const
 {
     const long limit = isOpen() ? ::fpathconf(descriptorOf(handle_), _PC_NAME_MAX) : -1;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 namespace gui {
@@ -14,6 +16,17 @@ Application* current = nullptr;
 QString currentTitle;
 
 const QString kEmblem = QStringLiteral(":/artwork/emblem.svg");
+
+// Qt's own texts (the folder dialog's buttons and messages, the message box's
+// OK) in the pages' language, from the translations Debian ships with Qt.
+void installQtTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 } // namespace
 
@@ -53,6 +66,7 @@ QString Application::title()
 void Application::initialize()
 {
     installFontSubstitutes();
+    installQtTranslations();
     QGuiApplication::setDesktopFileName(QStringLiteral("ordivex"));
     // Windows are hidden and shown as the pages change; the program ends only
     // when asked to, or when the main form is closed.

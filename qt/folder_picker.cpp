@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <deque>
 #include <optional>
@@ -35,13 +36,19 @@ std::optional<QString> askUser(const QString& title, QWidget* owner)
 {
     QFileDialog dialog(owner, title);
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    // Qt's own dialog whatever the desktop offers: a desktop's dialog may
+    // create a typed folder that does not exist. Read-only, this one has no
+    // way to create, rename or delete anything; it only confirms folders that
+    // exist.
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // The user's own folder, nothing chosen in advance.
+    dialog.setDirectory(QDir::homePath());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.front().isEmpty())
+    if (chosen.isEmpty() || chosen.front().isEmpty() || !QFileInfo(chosen.front()).isDir())
         return std::nullopt;
     return chosen.front();
 }

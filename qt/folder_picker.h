@@ -1,6 +1,8 @@
 #pragma once
-// The folder-browse call: Qt's directory chooser, folders only, nothing chosen
-// in advance. Tests queue the answers the next calls give instead of a dialog.
+// The folder-browse call: Qt's own directory chooser (never the desktop's),
+// folders only, opened in the user's home folder with nothing chosen in
+// advance; it confirms existing folders and never creates one. Tests queue the
+// answers the next calls give instead of a dialog.
 
 #include <QString>
 

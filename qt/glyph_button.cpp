@@ -50,10 +50,12 @@ void GlyphButton::paintEvent(QPaintEvent*)
     const int left = (width() - (glyphWidth + gap + textWidth)) / 2;
 
     if (hasGlyph) {
-        const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
-                                 : (option.state & QStyle::State_MouseOver) ? QIcon::Active
-                                                                            : QIcon::Normal;
-        const QPixmap glyphPixmap = icon().pixmap(QSize(kGlyphSize, kGlyphSize), devicePixelRatio(), mode);
+        const QIcon::Mode mode = (option.state & QStyle::State_MouseOver) ? QIcon::Active : QIcon::Normal;
+        QPixmap glyphPixmap = icon().pixmap(QSize(kGlyphSize, kGlyphSize), devicePixelRatio(), mode);
+        // QIcon would grey the glyph with the application's palette, which
+        // follows the desktop's theme; the page's own palette keeps it fixed.
+        if (!isEnabled())
+            glyphPixmap = style()->generatedIconPixmap(QIcon::Disabled, glyphPixmap, &option);
         painter.drawPixmap(QPoint(left, (height() - kGlyphSize) / 2) + shift, glyphPixmap);
     }
     if (textWidth > 0) {

@@ -3,6 +3,7 @@
 #include "qt/application.h"
 #include "qt/artwork_pixmap.h"
 #include "qt/handler.h"
+#include "qt/page_palette.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -20,6 +21,9 @@ PageFrame::PageFrame(QWidget* parent) : QWidget(parent)
     QFont pageFont(QStringLiteral("MS Sans Serif"));
     pageFont.setPixelSize(11);
     setFont(pageFont);
+    // Children inherit every colour from here: the page looks the same under
+    // any desktop theme.
+    setPalette(pagePalette());
 }
 
 void PageFrame::setBackground(const QString& resource)

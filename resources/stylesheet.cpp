@@ -28,4 +28,15 @@ const std::vector<std::string>& styleSheetLines()
     return lines;
 }
 
+const std::vector<std::string>& detailsStyleLines()
+{
+    static const std::vector<std::string> lines = {
+        ".det{",
+        "    color: #808080;",
+        "    margin-left: 1.5em;",
+        "}",
+    };
+    return lines;
+}
+
 } // namespace resources

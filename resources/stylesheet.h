@@ -7,5 +7,8 @@
 namespace resources {
 
 const std::vector<std::string>& styleSheetLines();
+// Appended to the style sheet of listings made with sizes and dates: their
+// muted style.
+const std::vector<std::string>& detailsStyleLines();
 
 } // namespace resources

@@ -3,9 +3,11 @@
 #include "wizard/Unit1.h"
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
+#include "wizard/run_progress.h"
 
 #include "pages/page_rules.h"
 #include "qt/application.h"
+#include "qt/busy_run.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
 #include "qt/handler.h"
@@ -14,6 +16,7 @@
 #include "resources/stylesheet.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStringList>
 
 TForm2* Form2 = nullptr;
@@ -104,7 +107,7 @@ void TForm2::btContinuarClick()
     // corrected and the run repeated. Page 3 follows only a complete run.
     const bool generated = gui::runHandler([&] {
         try {
-            list.generate(cArquivos->isChecked(), c22->value(), ImgDir->picture(), ImgArq->picture(), cssLines());
+            generateListing(list);
         } catch (const page_folder_check::EPageFolderOverlap&) {
             // Refused before anything was written; said in the wizard's language.
             throw platform::Exception(std::string(page_rules::kOverlapRefusal));
@@ -119,6 +122,24 @@ void TForm2::btContinuarClick()
 
     Form3->show();
     hide();
+}
+
+void TForm2::generateListing(DirList& list)
+{
+    // Read on this thread; the worker only reads the copies and the pictures,
+    // which nothing changes while the page waits.
+    const bool listFiles = cArquivos->isChecked();
+    const int maxLevel = c22->value();
+    const platform::StringList lines = cssLines();
+
+    wizard::RunProgress progress;
+    const auto showProgress = [&] { eProgresso->setText(progress.line(eProgresso->fontMetrics(), eProgresso->width())); };
+    showProgress();
+    eProgresso->show();
+    // Gone when the run ends, before a failure is shown.
+    const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
+    gui::runBusy([&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
+                 showProgress);
 }
 
 void TForm2::btSairClick()

@@ -3,8 +3,10 @@
 // generator and shows page 3. Holds what every page folder gets a copy of:
 // the style sheet lines and the two icons.
 
+#include "engine/Dirlist.h"
 #include "qt/page_frame.h"
 #include "platform/string_list.h"
+
 
 #include "ui_Unit2.h"
 
@@ -24,6 +26,9 @@ public:
 
 private:
     platform::StringList cssLines() const;
+    // Runs the generator on a worker thread while the page waits, its
+    // progress shown in the bottom row.
+    void generateListing(DirList& list);
 };
 
 extern TForm2* Form2;

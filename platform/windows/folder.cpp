@@ -65,7 +65,13 @@ std::intptr_t openFolder(const std::wstring& path, bool followLink, std::error_c
         ::CloseHandle(handle);
         return -1;
     }
-    auto* state = new FolderState{handle, finalPathOf(handle, path)};
+    // Reached through a link or junction: from now on the path it leads to,
+    // so the link is not followed again. Otherwise the path as built, which
+    // the held handle keeps true (and which keeps a name ending in a dot or a
+    // space that some systems' final-path answer cuts off).
+    const DWORD own = followLink ? ::GetFileAttributesW(path.c_str()) : 0;
+    const bool throughLink = own == INVALID_FILE_ATTRIBUTES || (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    auto* state = new FolderState{handle, throughLink ? finalPathOf(handle, path) : path};
     // A root keeps its "\", nothing else has one at the end.
     while (state->path.size() > 1 && state->path.back() == L'\\' && state->path[state->path.size() - 2] != L':')
         state->path.pop_back();
@@ -173,6 +179,44 @@ bool Folder::holdsFolder(std::string_view name) const
     return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool Folder::details(const std::string& name, FileDetails& found) const
+{
+    if (!isOpen())
+        return false;
+    const std::wstring path = windows::childPath(windows::stateOf(*this), windows::widen(name));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) == 0)
+        return false;
+    DWORD attributes = data.dwFileAttributes;
+    std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    FILETIME written = data.ftLastWriteTime;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A link or junction: described by what it leads to.
+        const HANDLE target = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (target == INVALID_HANDLE_VALUE)
+            return false;
+        BY_HANDLE_FILE_INFORMATION information{};
+        const bool known = ::GetFileInformationByHandle(target, &information) != 0;
+        ::CloseHandle(target);
+        if (!known)
+            return false;
+        attributes = information.dwFileAttributes;
+        size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+        written = information.ftLastWriteTime;
+    }
+    // FILETIME counts 100-nanosecond steps from 1601-01-01 UTC.
+    constexpr std::int64_t kStepsPerSecond = 10'000'000;
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+    const auto steps = static_cast<std::int64_t>((static_cast<std::uint64_t>(written.dwHighDateTime) << 32) |
+                                                 written.dwLowDateTime);
+    found.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.size = size;
+    found.modified = steps / kStepsPerSecond - kSecondsFrom1601To1970;
+    return true;
+}
+
 std::size_t Folder::nameLimit() const
 {
     DWORD longest = 0;
@@ -190,9 +234,10 @@ std::vector<FolderId> Folder::lineage() const
     if (!isOpen())
         return ids;
     ids.push_back(id());
-    // Up the real path: the folders above are held while they are asked, and
-    // the real path has no link left in it.
-    for (std::wstring up = parentOf(windows::stateOf(*this).path); !up.empty(); up = parentOf(up)) {
+    // Up the real path, with no link left in it, as ".." would lead; each
+    // folder above is held while it is asked.
+    const windows::FolderState& state = windows::stateOf(*this);
+    for (std::wstring up = parentOf(finalPathOf(state.handle, state.path)); !up.empty(); up = parentOf(up)) {
         std::error_code error;
         const std::intptr_t handle = openFolder(up, true, error);
         if (handle == -1)

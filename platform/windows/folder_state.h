@@ -1,9 +1,10 @@
 #pragma once
-// What a Folder holds on Windows: the folder's handle, and its real path in the
-// long form. Win32 has no calls relative to a folder handle, so the platform
-// code works through the path; the handle is opened without delete sharing,
-// which keeps the folder from being renamed, moved or removed while it is held,
-// so the path names that same folder for as long as the Folder lives.
+// What a Folder holds on Windows: the folder's handle, and its path in the
+// long form, with the links it was reached through resolved. Win32 has no
+// calls relative to a folder handle, so the platform code works through the
+// path; the handle is opened without delete sharing, which keeps the folder
+// from being renamed, moved or removed while it is held, so the path names
+// that same folder for as long as the Folder lives.
 
 #include "platform/folder.h"
 

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using test_support::TempTree;
@@ -103,6 +104,30 @@ TEST_F(Cli, OptionsSetFilesAndDepth)
     const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
     EXPECT_EQ(top.find("nota.txt"), std::string::npos);
     EXPECT_FALSE(fs::exists(tree / "dest/B/sub"));
+}
+
+TEST_F(Cli, DetailsAndSearchAddOnlyWhatTheyAskFor)
+{
+    for (const auto& [options, details, search] :
+         {std::tuple{std::vector<std::string>{}, false, false},
+          std::tuple{std::vector<std::string>{"--details"}, true, false},
+          std::tuple{std::vector<std::string>{"--search"}, false, true},
+          std::tuple{std::vector<std::string>{"--search", "--details"}, true, true}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        fs::remove_all(tree / "dest/B");
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"--depth", "1", "src", "dest", "B"});
+        const Outcome outcome = runCli(args, tree.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
+        const std::string css = test_support::readFile(tree / "dest/B/sub/Fotos/res/estilo.css");
+        EXPECT_EQ(css.size(), details ? 229u + 56u : 229u);
+        EXPECT_EQ(css.find(".det{") != std::string::npos, details);
+        EXPECT_EQ(top.find("> nota.txt<span class=det>1 B &#183; ") != std::string::npos, details);
+        EXPECT_EQ(top.find("</h2>\r\n<p><a href='busca.html'>") != std::string::npos, search);
+        EXPECT_EQ(fs::exists(tree / "dest/B/busca.html"), search);
+        EXPECT_EQ(fs::exists(tree / "dest/B/busca/dados-0001.js"), search);
+    }
 }
 
 struct BadArguments {

@@ -15,9 +15,11 @@ touch alpha.txt
 # what must be offered, separated by "=>". "|" stands for an empty word, "_"
 # for a space inside a folder name.
 cases=(
-  "--d => --depth"
+  "--d => --depth --details"
+  "--dep => --depth"
+  "--s => --search"
   "--no => --no-files"
-  "- => --depth --help --no-files --quiet --version"
+  "- => --depth --details --help --no-files --quiet --search --version"
   "--depth | => 0 1 2 3 4"
   "--depth = | => 0 1 2 3 4"
   "--depth 3 --q => --quiet"

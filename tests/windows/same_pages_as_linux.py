@@ -2,7 +2,7 @@
 """The Windows build against the Linux build, under Wine: the same tree, named
 in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
-system writes it). Then a drive root, C:\\, as the source and as the
+system writes it); with sizes, dates and the search page too. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -12,6 +12,7 @@ Wine is run as `wine`, with the environment's WINEPREFIX.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -31,6 +32,12 @@ SOURCE_TREE = {
     '日本': {'ação.txt': None},
     'Tom & Jerry': {"d'Ávila.txt": None},
     "It's mine": {},
+    # Names the long path form keeps as plain names: devices to the old
+    # calls, and ends that the old calls cut off.
+    'con': {'nul.txt': None},
+    'AUX.txt': None,
+    'fim.': {'dentro.txt': None},
+    'espaço ': {'x ': None},
     'ação.txt': None,
     'a&b.txt': None,
     "mãe's.txt": None,
@@ -59,6 +66,16 @@ def run(command):
 
 def run_windows(*arguments):
     return run(['wine', WINDOWS_CLI, *arguments])
+
+
+def linux_paths(data):
+    """The Windows build's output with its paths (Z:\\...) written as the Linux
+    build writes them: in script strings, where each "\\" is doubled, and in
+    page text, before "</h2>" or " &middot;". No name in the tree holds a "\\"."""
+    data = re.sub(rb'"Z:((?:[^"\\]|\\.)*)"',
+                  lambda m: b'"' + m.group(1).replace(b'\\\\', b'/') + b'"', data)
+    return re.sub(rb'Z:(\\[^<]*?)(</h2>| &middot;)',
+                  lambda m: m.group(1).replace(b'\\', b'/') + m.group(2), data)
 
 
 def files_below(root):
@@ -107,6 +124,36 @@ class SamePagesAsLinux(unittest.TestCase):
                 path = heading[len(start):-len(end)]
                 self.assertEqual(actual_lines[1], start + b'Z:' + path.replace(b'/', b'\\') + end)
                 self.assertEqual(actual_lines[:1] + actual_lines[2:], expected_lines[:1] + expected_lines[2:])
+
+    def test_sizes_dates_and_the_search_page_match_too(self):
+        (self.work / 'linux').mkdir()
+        (self.work / 'windows').mkdir()
+        options = ['--quiet', '--depth', '2', '--details', '--search']
+        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), 'Busca'])
+        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
+        windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
+                              'Busca')
+        self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
+        linux_root = self.work / 'linux' / 'Busca'
+        windows_root = self.work / 'windows' / 'Busca'
+        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertIn('busca.html', files_below(linux_root))
+        top = (linux_root / 'Lista.html').read_bytes()
+        self.assertIn(b'<span class=det>', top)
+        for relative in files_below(linux_root):
+            with self.subTest(file=relative):
+                expected = (linux_root / relative).read_bytes()
+                actual = linux_paths((windows_root / relative).read_bytes())
+                if not relative.endswith('.js'):
+                    self.assertEqual(actual, expected)
+                    continue
+                # The search data follows the walk, which meets sub-folders in
+                # the order each file system lists them: the same folders and
+                # pages, numbered in another order.
+                folders = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*")\)')
+                self.assertGreater(len(folders.findall(expected)), 5)
+                self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
+                self.assertEqual(len(actual), len(expected))
 
     def test_a_drive_root_is_listed_and_its_children_double_the_separator(self):
         out = self.work / 'out-c'

@@ -1,16 +1,25 @@
 // A tool, not a test: writes a PNG of every wizard page, in the states a user
-// sees, so the pages' look can be reviewed without a desktop.
+// sees (page 2 also while a run is held halfway, with its progress line), so
+// the pages' look can be reviewed without a desktop.
 //   page_snapshots [FOLDER]   (FOLDER defaults to snapshots/ in the build)
+// The pictures go to FOLDER/scale-F for the scale factor F that QT_SCALE_FACTOR
+// gives; without one, the tool runs itself at 1, 1.5 and 2 in turn.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include "running_wizard.h"
+
+#include "wizard/run_progress.h"
 
 #include "qt/folder_picker.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
+#include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -48,7 +57,31 @@ bool snapshotPages(const QString& folder)
     QTest::mouseClick(Form2->cSub, Qt::LeftButton);
     QTest::keyClick(Form2->c22, Qt::Key_Up);
     saved &= save(Form2, folder, QStringLiteral("page2-filled"));
+
+    // The run is held after its first folder's page, long enough for the
+    // progress line to show it, and grabbed there.
+    QSemaphore reached;
+    QSemaphore proceed;
+    std::atomic<bool> held{false};
+    wizard::RunProgress::setFolderWrittenHook([&] {
+        if (!held.exchange(true)) {
+            reached.release();
+            proceed.acquire();
+        }
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!reached.tryAcquire())
+            return;
+        poll.stop();
+        QTimer::singleShot(500, [&] {
+            saved &= save(Form2, folder, QStringLiteral("page2-running"));
+            proceed.release();
+        });
+    });
+    poll.start(10);
     QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
+    wizard::RunProgress::setFolderWrittenHook({});
 
     if (!Form3->isVisible() || !wizard.shownErrors.isEmpty()) {
         std::fprintf(stderr, "page_snapshots: the run did not reach page 3: %s\n",
@@ -61,13 +94,27 @@ bool snapshotPages(const QString& folder)
 
 } // namespace
 
+// The scale factor is read when Qt starts, so each one takes a run of its own.
+int snapshotEachScale(int argc, char** argv)
+{
+    QCoreApplication qt(argc, argv);
+    int status = 0;
+    for (const char* factor : {"1", "1.5", "2"}) {
+        qputenv("QT_SCALE_FACTOR", factor);
+        status |= QProcess::execute(QCoreApplication::applicationFilePath(), qt.arguments().mid(1));
+    }
+    return status == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        return snapshotEachScale(argc, argv);
     QApplication qt(argc, argv);
-    const QString folder =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ORDIVEX_SNAPSHOT_DIR);
+    const QString folder = (argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ORDIVEX_SNAPSHOT_DIR)) +
+                           QStringLiteral("/scale-") + qEnvironmentVariable("QT_SCALE_FACTOR");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "page_snapshots: cannot make %s\n", qPrintable(folder));
         return 1;

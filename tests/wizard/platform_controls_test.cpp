@@ -2,6 +2,7 @@
 // spin edit, accelerator labels, flat glyph buttons, the folder picker's
 // answers and the hand-off's URLs.
 
+#include "qt/application.h"
 #include "qt/folder_picker.h"
 #include "qt/glyph_button.h"
 #include "qt/label.h"
@@ -9,16 +10,25 @@
 #include "qt/spin_edit.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <memory>
 
 using gui::FolderPicker;
 using gui::SpinEdit;
@@ -26,7 +36,17 @@ using gui::SpinEdit;
 class PlatformControlsTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<gui::Application> application;
+
 private slots:
+    // Qt's own texts in Portuguese, as the program starts them.
+    void initTestCase()
+    {
+        application = std::make_unique<gui::Application>();
+        application->initialize();
+    }
+    void cleanupTestCase() { application.reset(); }
+
     void spinEditStepsOnlyWithArrowKeysWithinRange()
     {
         QWidget window;
@@ -200,6 +220,85 @@ private slots:
         QVERIFY(foldersOnly);
         QCOMPARE(confirmed, confirm);
         QCOMPARE(chosen, confirm ? QDir(folder.path()).canonicalPath() : QStringLiteral("/kept"));
+    }
+
+    // Whatever the desktop's dialog would do, the picker is Qt's own, starts in
+    // the home folder with nothing chosen, speaks Portuguese, and a typed
+    // folder that does not exist is refused, not created.
+    void realDialogStartsAtHomeAndCreatesNothing()
+    {
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString existing = home.path() + QStringLiteral("/existente");
+        const QString missing = home.path() + QStringLiteral("/nova");
+        QVERIFY(QDir().mkpath(existing));
+
+        struct {
+            bool qtsOwn = false;
+            bool inHome = false;
+            bool nothingChosen = false;
+            bool noNewFolder = false;
+            QString lookIn;
+            bool stillOpen = false;
+        } seen;
+        // Qt's dialog explains a refusal in a box of its own.
+        QString refusal;
+        QTimer boxCloser;
+        QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+                    refusal = box->text();
+                    box->accept();
+                }
+        });
+        boxCloser.start(10);
+        QTimer poll;
+        poll.setSingleShot(true);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QFileDialog*>(window); found != nullptr && found->isVisible())
+                    dialog = found;
+            if (dialog == nullptr) {
+                poll.start(10);
+                return;
+            }
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            auto* newFolder = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+            auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+            QVERIFY(edit && list && newFolder && lookIn);
+            seen.qtsOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            seen.inHome = dialog->directory().canonicalPath() == QDir(home.path()).canonicalPath();
+            seen.nothingChosen = edit->text().isEmpty() && !list->selectionModel()->hasSelection();
+            seen.noNewFolder = !newFolder->isEnabled() || !newFolder->isVisible();
+            seen.lookIn = lookIn->text();
+            // Typed as a name in the home folder, where the dialog starts.
+            QTest::keyClicks(edit, QStringLiteral("nova"));
+            // Refused: the dialog stays open.
+            QTest::keyClick(edit, Qt::Key_Return);
+            seen.stillOpen = dialog->isVisible();
+            edit->setText(QStringLiteral("existente"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QVERIFY(buttons != nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        poll.start(10);
+        QString chosen = QStringLiteral("/kept");
+        const bool confirmed = FolderPicker::selectDirectory(QStringLiteral("Selecione um diretório"), chosen);
+        qputenv("HOME", savedHome);
+
+        QVERIFY(seen.qtsOwn);
+        QVERIFY(seen.inHome);
+        QVERIFY(seen.nothingChosen);
+        QVERIFY(seen.noNewFolder);
+        QCOMPARE(seen.lookIn, QStringLiteral("Procurar em:"));
+        QVERIFY(seen.stillOpen);
+        QVERIFY2(refusal.contains(QStringLiteral("Pasta não encontrada")), qPrintable(refusal));
+        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY(confirmed);
+        QCOMPARE(chosen, QDir(existing).canonicalPath());
     }
 
     void shellUrlsNameLocalFiles_data()

@@ -5,6 +5,9 @@
 
 #include "running_wizard.h"
 
+#include "wizard/run_progress.h"
+
+#include "qt/exception_display.h"
 #include "qt/folder_picker.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -17,8 +20,10 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QSemaphore>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 using gui::FolderPicker;
@@ -153,6 +158,67 @@ private slots:
         QVERIFY(onlyVisible(Form3));
         QVERIFY(Form2->isEnabled());
         QCOMPARE(Form2->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void inputDuringARunIsDroppedWhileThePageShowsProgress()
+    {
+        goToPage2(source);
+        fillPage2(QStringLiteral("Uma vez"), newFolder(QStringLiteral("uma-vez")));
+        activateWindow(Form2);
+        // Depth 0 writes one page: the hook runs once per run, at its end, and
+        // holds the run there until the test has tried everything.
+        QSemaphore reached;
+        QSemaphore proceed;
+        std::atomic<int> pagesWritten{0};
+        wizard::RunProgress::setFolderWrittenHook([&] {
+            if (pagesWritten.fetch_add(1) == 0) {
+                reached.release();
+                proceed.acquire();
+            }
+        });
+        struct {
+            bool disabled = false;
+            bool busyCursor = false;
+            QString progress;
+            bool closed = true;
+        } during;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!reached.tryAcquire())
+                return;
+            poll.stop();
+            // Long enough for the progress line to be redrawn at least once.
+            QTimer::singleShot(400, [&] {
+                during.disabled = !Form2->isEnabled();
+                during.busyCursor = QGuiApplication::overrideCursor() != nullptr &&
+                                    QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                during.progress = Form2->eProgresso->isVisible() ? Form2->eProgresso->text() : QString();
+                QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
+                QTest::mouseClick(Form2->btSair, Qt::LeftButton);
+                QTest::keyClick(Form2, Qt::Key_C, Qt::AltModifier);
+                QTest::keyClick(Form2, Qt::Key_A, Qt::AltModifier);
+                QTest::keyClick(Form2->eNome, Qt::Key_X);
+                during.closed = Form2->close();
+                proceed.release();
+            });
+        });
+        poll.start(10);
+        click(Form2->btContinuar);
+        wizard::RunProgress::setFolderWrittenHook({});
+
+        QVERIFY(during.disabled);
+        QVERIFY(during.busyCursor);
+        QVERIFY2(during.progress.startsWith(QStringLiteral("1 diretório, 4 itens: ")), qPrintable(during.progress));
+        QVERIFY2(during.progress.endsWith(QStringLiteral("/Backup")), qPrintable(during.progress));
+        QVERIFY(!during.closed);
+        // None of it was acted on, then or afterwards: one run, page 3 shown.
+        QTest::qWait(50);
+        QCOMPARE(pagesWritten.load(), 1);
+        QVERIFY(!gui::Application::instance()->terminateRequested());
+        QVERIFY(onlyVisible(Form3));
+        QCOMPARE(Form2->eNome->text(), QStringLiteral("Uma vez"));
+        QVERIFY(!Form2->eProgresso->isVisible());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void wholeFlowWritesTheTreeAndHandsItToTheDesktop()
@@ -341,7 +407,22 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         fillPage2(QStringLiteral("Fotos"), destination);
+        // The failure is shown once the run is over: no progress line, no
+        // busy cursor, the page still disabled behind the message.
+        bool progressShown = true;
+        bool busyCursorShown = true;
+        bool pageEnabled = true;
+        gui::ExceptionDisplay::setRecorder([&](const QString& text) {
+            wizard->shownErrors.append(text);
+            progressShown = Form2->eProgresso->isVisible();
+            busyCursorShown = QGuiApplication::overrideCursor() != nullptr;
+            pageEnabled = Form2->isEnabled();
+        });
         click(Form2->btContinuar);
+        gui::ExceptionDisplay::setRecorder([this](const QString& text) { wizard->shownErrors.append(text); });
+        QVERIFY(!progressShown);
+        QVERIFY(!busyCursorShown);
+        QVERIFY(!pageEnabled);
 
         QCOMPARE(wizard->shownErrors,
                  QStringList({QStringLiteral("Cannot create file ") + destination +

@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+"""Opens the search page of a listing written by ordivex-cli --search in
+headless Chromium and types queries into it the way a reader does: each finds
+the entries expected (ignoring case and accents), shows each with its folder,
+links to the page that lists it, and no name turns into markup or script.
+
+    /usr/bin/python3 test_search.py --cli PATH/TO/ordivex-cli [unittest options]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+from pathlib import Path
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
+from headless_chromium import Browser  # noqa: E402
+
+DEPTH = 1
+MANY = 350  # more files than the page shows at once
+
+# A dict is a folder, None a file. Below DEPTH, "deep" is listed on its
+# parent's page but has none of its own, and its file is on no page at all.
+SOURCE_TREE = {
+    'Férias': {'Praia.JPG': None, 'São João': {'fogueira.png': None}},
+    'FERIAS 2005.txt': None,
+    'ferias.doc': None,
+    '<script>alert(1)': {'<img src=x onerror=alert(2)>.txt': None},
+    'Tom & Jerry "1" \'n\'.txt': None,
+    'back\\slash.txt': None,
+    b'caf\xe9.txt': None,
+    '100% #1?': {'deep': {'fundo.txt': None}},
+    'x\u2028y.txt': None,
+    '--><!--<script>': None,
+    'muitos': {'n%04d.txt' % k: None for k in range(MANY)},
+}
+
+# Typed query -> the names found, as shown (U+FFFD for a byte that is not UTF-8).
+QUERIES = [
+    ('ferias', {'Férias', 'FERIAS 2005.txt', 'ferias.doc'}),
+    ('FÉRIAS', {'Férias', 'FERIAS 2005.txt', 'ferias.doc'}),
+    ('sao jo', {'São João'}),
+    ('praia.j', {'Praia.JPG'}),
+    ('<script>', {'<script>alert(1)', '--><!--<script>'}),
+    ('onerror=alert(2)', {'<img src=x onerror=alert(2)>.txt'}),
+    ('& jerry "1" \'n', {'Tom & Jerry "1" \'n\'.txt'}),
+    ('back\\s', {'back\\slash.txt'}),
+    ('caf\ufffd', {'caf\ufffd.txt'}),
+    ('x\u2028y', {'x\u2028y.txt'}),
+    ('100% #1?', {'100% #1?'}),
+    ('deep', {'deep'}),
+    ('fundo', set()),  # on no page: not in the search either
+    ('..', set()),
+]
+
+
+def build_tree(folder, tree):
+    for name, content in tree.items():
+        path = os.path.join(folder, os.fsencode(name))
+        if content is None:
+            Path(os.fsdecode(path)).write_bytes(b'x')
+        else:
+            os.mkdir(path)
+            build_tree(path, content)
+
+
+def shown(name):
+    return name.decode('utf-8', errors='replace')
+
+
+def listed_entries(source, page_folder):
+    """Every entry a page lists, by its name as shown: (folder as the pages
+    show it, the page it must link to, the page that lists it, is a folder)."""
+    entries = {}
+
+    def walk(folder, out, level):
+        page = os.path.join(out, b'Lista.html')
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            own = None
+            if os.path.isdir(path) and level < DEPTH:
+                own = os.path.join(out, b'sub', name, b'Lista.html')
+                walk(path, os.path.join(out, b'sub', name), level + 1)
+            entries.setdefault(shown(name), []).append(
+                (shown(folder), own or page, page, os.path.isdir(path)))
+
+    walk(source, page_folder, 0)
+    return entries
+
+
+def url_path(url):
+    return urllib.parse.unquote_to_bytes(urllib.parse.urlsplit(url).path)
+
+
+READ_RESULTS = """
+const items = Array.from(document.querySelectorAll('#resultados > li'));
+return {
+    state: document.getElementById('estado').textContent,
+    results: items.map(li => {
+        const a = li.querySelector('a');
+        return {
+            children: Array.from(li.children).map(e => e.tagName),
+            name: a.textContent,
+            href: a.href,
+            folder: li.querySelector('.pasta').textContent,
+            icon: li.querySelector('img').src,
+        };
+    }),
+    scripts: document.scripts.length,
+    calls: window.__ordivexCalls,
+    marker: window.__ordivexMarker,
+};
+"""
+
+
+class SearchPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix='ordivex-search-')
+        work = os.fsencode(cls.work.name)
+        source = os.path.join(work, 'Backup & Férias'.encode())
+        destination = os.path.join(work, b'out')
+        os.mkdir(source)
+        os.mkdir(destination)
+        build_tree(source, SOURCE_TREE)
+        run = subprocess.run([CLI, '--quiet', '--search', '--depth', str(DEPTH), source,
+                              destination, 'Catálogo #1'.encode()],
+                             capture_output=True, timeout=60)
+        if run.returncode != 0:
+            raise AssertionError('ordivex-cli failed (%d): %s'
+                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        cls.top = os.path.join(destination, 'Catálogo #1'.encode())
+        cls.entries = listed_entries(source, cls.top)
+        cls.browser = Browser()
+        cls.driver = cls.browser.driver
+        cls.search_url = Path(os.fsdecode(os.path.join(cls.top, b'busca.html'))).as_uri()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.work.cleanup()
+
+    def open_search(self):
+        self.driver.get(self.search_url)
+        WebDriverWait(self.driver, 30).until(
+            lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
+        self.assertEqual(
+            self.driver.execute_script('return document.documentElement.dataset.carregado'), 'sim')
+
+    def type_query(self, text):
+        field = self.driver.find_element(By.ID, 'busca')
+        self.driver.execute_script('arguments[0].value = ""', field)
+        field.send_keys(text)
+        return self.driver.execute_script(READ_RESULTS)
+
+    def test_the_top_page_links_to_the_search_page(self):
+        self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'Lista.html'))).as_uri())
+        link = self.driver.find_element(By.CSS_SELECTOR, 'h2 + p > a')
+        self.assertEqual(link.text, 'Buscar na listagem')
+        self.assertEqual(link.get_attribute('href'), self.search_url)
+
+    def test_typed_queries_find_the_expected_entries_with_their_folder_and_page(self):
+        self.open_search()
+        self.assertEqual(self.driver.title, 'Buscar na listagem')
+        for query, names in QUERIES:
+            with self.subTest(query=query):
+                view = self.type_query(query)
+                self.assertEqual({r['name'] for r in view['results']}, names)
+                self.assertEqual(len(view['results']), sum(len(self.entries[n]) for n in names))
+                for result in view['results']:
+                    self.assertEqual(result['children'], ['IMG', 'A', 'SPAN'])
+                    icon = url_path(result['icon'])
+                    places = [(folder, link, b'ImgDir.bmp' if is_folder else b'ImgArq.bmp')
+                              for folder, link, _, is_folder in self.entries[result['name']]]
+                    self.assertIn((result['folder'], url_path(result['href']),
+                                   os.path.basename(icon)), places)
+                    self.assertEqual(os.path.dirname(icon), os.path.join(self.top, b'res'))
+                self.assertEqual(view['calls'], [])
+                self.assertEqual(view['marker'], 'untouched')
+
+    def test_many_matches_show_a_few_hundred_and_the_total(self):
+        self.open_search()
+        view = self.type_query('N0')
+        self.assertEqual(len(view['results']), 300)
+        self.assertEqual(view['state'], 'Mostrando 300 de 350 itens encontrados.')
+        self.assertEqual(self.type_query('n0349')['state'], '1 item encontrado.')
+        self.assertEqual(self.type_query('zzz')['state'], 'Nenhum item encontrado.')
+
+    def test_each_result_link_opens_the_page_that_lists_the_entry(self):
+        self.open_search()
+        targets = set()
+        for query, _ in QUERIES:
+            for result in self.type_query(query)['results']:
+                targets.add((result['href'], result['name']))
+        # The top page and the pages of Férias, <script>alert(1) and 100% #1?.
+        self.assertEqual(len({href for href, _ in targets}), 4)
+        for href, name in sorted(targets):
+            with self.subTest(name=name):
+                self.open_search()
+                self.type_query(name)
+                link = [a for a in self.driver.find_elements(By.CSS_SELECTOR, '#resultados a')
+                        if a.get_attribute('href') == href]
+                self.assertTrue(link, href)
+                link[0].click()
+                WebDriverWait(self.driver, 10).until(
+                    lambda d: d.current_url != self.search_url and
+                    d.execute_script('return document.readyState') == 'complete')
+                page = url_path(self.driver.current_url)
+                self.assertTrue(os.path.isfile(page), page)
+                shown_names = self.driver.execute_script(
+                    "return Array.from(document.querySelectorAll('img.ico'))"
+                    ".map(img => img.nextSibling.nodeValue.slice(1))")
+                heading = self.driver.execute_script(
+                    "return document.querySelector('h2').textContent")
+                own_pages = {own: folder for folder, own, lister, _ in self.entries[name]
+                             if own != lister}
+                if page in own_pages:
+                    self.assertEqual(heading, 'Listando ' + own_pages[page] + '/' + name)
+                else:
+                    self.assertIn(name, shown_names)
+                self.assertEqual(self.driver.execute_script('return window.__ordivexCalls'), [])
+
+
+def main():
+    global CLI
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--cli', required=True, help='the ordivex-cli to test')
+    options, rest = parser.parse_known_args()
+    CLI = os.path.abspath(options.cli)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,166 @@
+// The search page's data: how names become script strings, how entries find
+// their pages, and how the data is cut into pieces. What the page does with it
+// is tested in the browser.
+
+#include "engine/Dirlist.h"
+#include "engine/listing_extras.h"
+#include "engine/search_index.h"
+#include "resources/icons.h"
+#include "resources/stylesheet.h"
+#include "platform/path.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+using test_support::TempTree;
+
+namespace {
+
+std::string scriptString(std::string_view bytes)
+{
+    std::string out;
+    search_index::appendScriptString(out, bytes);
+    return out;
+}
+
+TEST(ScriptString, HoldsOnlyAsciiAndNothingThatEndsTheScriptOrTheString)
+{
+    const struct {
+        std::string_view bytes;
+        const char* written;
+    } cases[] = {
+        {"plain name.txt", R"("plain name.txt")"},
+        {R"(say "hi" \ 'x')", R"("say \"hi\" \\ 'x'")"},
+        {"</script><!--&", R"("\u003C/script\u003E\u003C!--\u0026")"},
+        {"line\nbreak\r\t\x7F", R"("line\u000Abreak\u000D\u0009\u007F")"},
+        {"F\xC3\xA9rias", R"("F\u00E9rias")"},
+        {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},             // line separators
+        {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},                     // a surrogate pair
+        {"caf\xE9 \xC3", R"("caf\uFFFD \uFFFD")"},                     // not UTF-8
+        {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},                   // an encoded surrogate
+        {"a\xC2\x85" "b", R"("a\uFFFDb")"},                                 // a C1 control
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scriptString(c.bytes), c.written) << c.bytes;
+}
+
+class Index : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::makeFolders(source() + "/Fotos/2005/julho");
+        test_support::makeFolders(source() + "/100% #1");
+        test_support::writeFile(source() + "/Fotos/2005/praia.jpg", "x");
+        test_support::writeFile(source() + "/nota.txt", "x");
+        test_support::makeFolders(tree / "out");
+    }
+    std::string source() const { return tree / "src"; }
+    std::string top() const { return tree / "out/L"; }
+
+    // The pieces as written, in order.
+    std::vector<std::string> run(std::int32_t depth, std::size_t pieceBytes,
+                                 search_index::SearchIndex** kept = nullptr)
+    {
+        index = std::make_unique<search_index::SearchIndex>(tree / "out", "L", depth, pieceBytes);
+        ListingExtras extras;
+        extras.searchLink = true;
+        extras.pages = index.get();
+        DirList list(source());
+        list.listName = "L";
+        list.outDir = tree / "out";
+        list.generate(true, depth, platform::Picture(resources::folderIconBmp()),
+                      platform::Picture(resources::fileIconBmp()),
+                      platform::StringList(resources::styleSheetLines()), nullptr, &extras);
+        index->finish("<p>{{ORIGEM}}</p>{{PECAS}} {{ITENS}}", source());
+        if (kept != nullptr)
+            *kept = index.get();
+        std::vector<std::string> pieces;
+        for (std::size_t n = 1; n <= index->pieces(); ++n)
+            pieces.push_back(test_support::readFile(top() + "/" + search_index::pieceFile(n)));
+        return pieces;
+    }
+
+    TempTree tree;
+    std::unique_ptr<search_index::SearchIndex> index;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A path as a script string holds it: each "\" (the Windows separator) doubled.
+std::string scripted(const std::string& path)
+{
+    std::string text;
+    for (char c : path) {
+        if (c == '\\')
+            text.push_back('\\');
+        text.push_back(c);
+    }
+    return text;
+}
+
+TEST_F(Index, EntriesLinkToTheirOwnPageOrTheOneThatListsThem)
+{
+    const std::vector<std::string> pieces = run(1, search_index::kPieceBytes);
+    ASSERT_EQ(pieces.size(), 1u);
+    const std::string& data = pieces[0];
+    // Children first: each sub-folder's page gets its ID before the top does.
+    EXPECT_TRUE(contains(data, "\"" + scripted(platform::joinPath(source(), "Fotos")) +
+                                   "\",\"sub/Fotos/Lista.html\");\n"));
+    // Links escaped as the pages' links are; the browser makes the space %20.
+    EXPECT_TRUE(contains(data, "\"" + scripted(platform::joinPath(source(), "100% #1")) +
+                                   "\",\"sub/100%25 %231/Lista.html\");\n"));
+    EXPECT_TRUE(contains(data, "\"" + scripted(source()) + "\",\"Lista.html\");\n"));
+    // At depth 1, 2005 is listed on Fotos's page and has no page of its own.
+    EXPECT_TRUE(contains(data, "[\"2005\"],[0,-1]);\n"));
+    // The top's two sub-folders come first and point at their pages (IDs 0, 1
+    // in the order the walk met them); "nota.txt" is a file.
+    const std::size_t topAt = data.find("\"Lista.html\");\n");
+    ASSERT_NE(topAt, std::string::npos);
+    const std::string topCall = data.substr(topAt);
+    EXPECT_TRUE(contains(topCall, "[\"100% #1\",\"Fotos\",\"nota.txt\"],[0,")) << topCall;
+    EXPECT_FALSE(contains(data, "\"..\""));
+    EXPECT_TRUE(data.ends_with("ordivexBusca.fim(1);\n"));
+    EXPECT_EQ(index->entries(), 4u); // ".." is no entry of the search
+
+    const std::string page = test_support::readFile(top() + "/busca.html");
+    EXPECT_EQ(page, "<p>" + source() + "</p>1 4");
+    EXPECT_TRUE(contains(test_support::readFile(top() + "/Lista.html"),
+                         "</h2>\r\n<p><a href='busca.html'>Buscar na listagem</a></p>\r\n"));
+    EXPECT_FALSE(contains(test_support::readFile(top() + "/sub/Fotos/Lista.html"), "busca.html"));
+}
+
+TEST_F(Index, SmallPiecesCutCallsAndDefineEveryFolderBeforeItsUse)
+{
+    const std::vector<std::string> pieces = run(2, 1);
+    ASSERT_GT(pieces.size(), 4u);
+    std::set<std::string> defined;
+    std::size_t names = 0;
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        const std::string& piece = pieces[n];
+        EXPECT_TRUE(piece.ends_with("ordivexBusca.fim(" + std::to_string(n + 1) + ");\n")) << piece;
+        std::size_t at = 0;
+        while ((at = piece.find("ordivexBusca.", at)) != std::string::npos) {
+            at += 13;
+            const std::size_t open = piece.find('(', at);
+            const std::string call = piece.substr(at, open - at);
+            const std::string id = piece.substr(open + 1, piece.find(',', open) - open - 1);
+            if (call == "pasta")
+                defined.insert(id);
+            if (call == "itens") {
+                EXPECT_TRUE(defined.count(id)) << "folder " << id << " used before defined";
+                ++names; // one name per call when every piece is cut at once
+            }
+        }
+    }
+    EXPECT_EQ(names, index->entries());
+    EXPECT_EQ(index->entries(), 6u); // 100% #1, Fotos, nota.txt, 2005, praia.jpg, julho
+}
+
+} // namespace
