@@ -57,13 +57,26 @@ std::string counted(std::int64_t count, const char* one, const char* many)
 
 } // namespace
 
+std::string progressCounts(std::int64_t foldersWritten, std::int64_t entriesListed)
+{
+    return counted(foldersWritten, "diretório", "diretórios") + ", " +
+           counted(entriesListed, "item", "itens") + ": ";
+}
+
+std::string progressFolder(std::string_view folder)
+{
+    // A folder name may hold any byte but "/": a control character would break
+    // the line or show as nothing.
+    std::string shown;
+    shown.reserve(folder.size());
+    for (const char c : folder)
+        shown.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return shown;
+}
+
 std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed, std::string_view folder)
 {
-    std::string line = counted(foldersWritten, "diretório", "diretórios") + ", " +
-                       counted(entriesListed, "item", "itens") + ": ";
-    for (const char c : folder)
-        line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-    return line;
+    return progressCounts(foldersWritten, entriesListed) + progressFolder(folder);
 }
 
 std::string exceptionText(std::string_view message)

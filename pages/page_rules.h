@@ -70,6 +70,10 @@ inline constexpr std::string_view kOverlapRefusal =
 // The line that tells how far a run has come: folders done, entries listed
 // and the folder being read, a control character in it shown as "?".
 std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed, std::string_view folder);
+// Its two parts, for a toolkit that fits the folder into the space left:
+// "N diretórios, M itens: " and the folder with its control characters as "?".
+std::string progressCounts(std::int64_t foldersWritten, std::int64_t entriesListed);
+std::string progressFolder(std::string_view folder);
 
 // The exception display's text: the message with "." appended when it is not
 // empty and its last byte lies above "." (so nothing follows a full stop, a
