@@ -1,5 +1,6 @@
 #include "win32/exception_display.h"
 
+#include "pages/handler_guard.h"
 #include "pages/page_rules.h"
 #include "platform/exception.h"
 #include "win32/application.h"
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace win32 {
@@ -16,17 +18,8 @@ namespace win32 {
 void ExceptionDisplay::showCurrent() noexcept
 {
     try {
-        try {
-            throw;
-        } catch (const platform::EAbort&) {
-            return;
-        } catch (const platform::Exception& error) {
-            show(error.message());
-        } catch (const std::exception& error) {
-            show(error.what());
-        } catch (...) {
-            show(std::string_view());
-        }
+        if (const std::optional<std::string> message = page_rules::messageOfCurrentException())
+            show(*message);
     } catch (...) {
         // Nothing more can be shown when showing itself fails (out of memory);
         // the message loop goes on regardless.

@@ -3,6 +3,7 @@
 // it is shown by the exception display and the message loop goes on, so no
 // exception ever unwinds through a window procedure.
 
+#include "pages/handler_guard.h"
 #include "win32/exception_display.h"
 
 #include <utility>
@@ -13,13 +14,7 @@ namespace win32 {
 template <class Body>
 bool runHandler(Body&& body) noexcept
 {
-    try {
-        std::forward<Body>(body)();
-        return true;
-    } catch (...) {
-        ExceptionDisplay::showCurrent();
-        return false;
-    }
+    return page_rules::runGuarded(std::forward<Body>(body), [] { ExceptionDisplay::showCurrent(); });
 }
 
 } // namespace win32
