@@ -1,5 +1,7 @@
 #include "platform/wtf8.h"
 
+#include "platform/utf8.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -47,38 +49,6 @@ void appendUnits(std::u16string& out, std::uint32_t code)
     }
 }
 
-// The length of the sequence at the start of `bytes` and its code point, or 0
-// when it is not one. Surrogates are accepted: they are what WTF-8 adds.
-std::size_t decode(std::string_view bytes, std::uint32_t& code)
-{
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length;
-    std::uint32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        minimum = 0x80;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        minimum = 0x800;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        minimum = 0x10000;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    return code >= minimum && code <= 0x10FFFF ? length : 0;
-}
 
 } // namespace
 
@@ -110,7 +80,7 @@ std::u16string utf16FromWtf8(std::string_view bytes)
             continue;
         }
         std::uint32_t code = 0;
-        const std::size_t length = decode(bytes.substr(i), code);
+        const std::size_t length = decodeUtf8Sequence(bytes.substr(i), code, Surrogates::Accepted);
         if (length == 0) {
             out.push_back(kReplacement);
             ++i;
