@@ -48,18 +48,31 @@ bool isFolder(const std::string& path)
            (attributes & platform::kAttributeDirectory) != 0;
 }
 
+#ifdef _WIN32
+// Besides the separators, what Windows refuses in a name: a ":" would even
+// make a stream of another file instead of the page folder.
+constexpr std::string_view kForbiddenInName = "\\/:*?\"<>|";
+constexpr std::string_view kNameRule = "nor hold any of \\ / : * ? \" < > |";
+#else
+constexpr std::string_view kForbiddenInName = "/";
+constexpr std::string_view kNameRule = "nor hold a \"/\"";
+#endif
+
 bool nameIsUsable(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." &&
-           name.find(platform::kPathSeparator) == std::string::npos;
+           name.find_first_of(kForbiddenInName) == std::string::npos;
 }
 
 } // namespace
 
 std::string usageText()
 {
+    // Paths as this system writes them.
+    const std::string pageFolder = std::string("DESTINATION") + platform::kPathSeparator + "NAME";
+    const std::string topPage = pageFolder + platform::kPathSeparator + "Lista.html";
     return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
-           "Catalogue the folder SOURCE as a tree of HTML pages in DESTINATION/NAME.\n"
+           "Catalogue the folder SOURCE as a tree of HTML pages in " + pageFolder + ".\n"
            "\n"
            "  --depth N     give sub-folders pages of their own down to N levels (" + kDepthRange + ",\n"
            "                default 0)\n"
@@ -76,9 +89,9 @@ std::string usageText()
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
-           "On success the path of the top page, DESTINATION/NAME/Lista.html, is printed.\n"
+           "On success the path of the top page, " + topPage + ", is printed.\n"
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
-           "or when DESTINATION/NAME is SOURCE, lies inside it or holds it (nothing is\n"
+           "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
            "read (each is named on stderr and listed as empty). After a failure with more\n"
            "than one job, which pages besides those of the failing folder and its\n"
@@ -172,13 +185,14 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     }
     if (!nameIsUsable(parsed.name)) {
         error = "invalid listing name '" + parsed.name +
-                "': it must not be empty, \".\" or \"..\", nor hold a \"/\"";
+                "': it must not be empty, \".\" or \"..\", " + std::string(kNameRule);
         return false;
     }
     const std::size_t nameLimit = platform::Folder::open(parsed.destination).nameLimit();
-    if (parsed.name.size() > nameLimit) {
-        error = "invalid listing name: " + std::to_string(parsed.name.size()) +
-                " bytes, more than the " + std::to_string(nameLimit) + " the destination allows";
+    if (const std::size_t length = platform::nameLength(parsed.name); length > nameLimit) {
+        error = "invalid listing name: " + std::to_string(length) + " " +
+                std::string(platform::kNameLengthUnit) + ", more than the " +
+                std::to_string(nameLimit) + " the destination allows";
         return false;
     }
     return true;

@@ -1,8 +1,7 @@
 #include "cli/progress_line.h"
 
 #include "cli/terminal_text.h"
-
-#include <sys/ioctl.h>
+#include "platform/console.h"
 
 namespace cli {
 namespace {
@@ -67,7 +66,7 @@ void ProgressLine::drawIfDue()
     lastDraw_ = now;
     drawn_ = true;
     const std::string shown = format(foldersDone_, entries_, folder_, columns_);
-    std::fprintf(terminal_, "\r\033[K%s", shown.c_str());
+    platform::writeText(terminal_, "\r\033[K" + shown);
     std::fflush(terminal_);
 }
 
@@ -75,17 +74,9 @@ void ProgressLine::clear()
 {
     if (!drawn_)
         return;
-    std::fputs("\r\033[K", terminal_);
+    platform::writeText(terminal_, "\r\033[K");
     std::fflush(terminal_);
     drawn_ = false;
-}
-
-int terminalColumns(int fd)
-{
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
 }
 
 } // namespace cli

@@ -40,7 +40,4 @@ private:
     bool drawn_ = false;
 };
 
-// The terminal's width, or 80 when it cannot be told.
-int terminalColumns(int fd);
-
 } // namespace cli

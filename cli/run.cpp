@@ -13,6 +13,7 @@
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
 #include "engine/search_index.h"
+#include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
 #include "resources/icons.h"
@@ -32,7 +33,7 @@ constexpr int kExitFoldersUnread = 3;
 // One line on stderr; names in it are escaped for the terminal.
 void report(std::FILE* err, const std::string& text)
 {
-    std::fprintf(err, "ordivex-cli: %s\n", terminalText(text).c_str());
+    platform::writeText(err, "ordivex-cli: " + terminalText(text) + "\n");
 }
 
 // Passes progress on to the live line, if any, and names each folder that
@@ -106,10 +107,10 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     }
     switch (parsed.action) {
     case Arguments::Action::Help:
-        std::fputs(usageText().c_str(), out);
+        platform::writeText(out, usageText());
         return 0;
     case Arguments::Action::Version:
-        std::fputs("ordivex-cli " ORDIVEX_VERSION "\n", out);
+        platform::writeText(out, "ordivex-cli " ORDIVEX_VERSION "\n");
         return 0;
     case Arguments::Action::Run:
         break;
@@ -121,7 +122,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
-        progress = std::make_unique<ProgressLine>(err, terminalColumns(fileno(err)));
+        progress = std::make_unique<ProgressLine>(err, platform::terminalColumns(err));
     RunObserver observer(err, std::move(progress));
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
@@ -163,7 +164,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     observer.endProgress();
 
     const std::string topPage = page_tree::pageOf(topFolder);
-    if (std::fprintf(out, "%s\n", topPage.c_str()) < 0 || std::fflush(out) != 0) {
+    if (!platform::writeText(out, topPage + "\n") || std::fflush(out) != 0) {
         report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
         return kExitFailed;
     }

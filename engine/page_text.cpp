@@ -1,5 +1,7 @@
 #include "engine/page_text.h"
 
+#include "platform/utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -44,11 +46,6 @@ void appendCharacterReference(std::string& out, std::uint32_t codePoint)
     out.push_back(';');
 }
 
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0u) == 0x80u;
-}
-
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
 // The bytes that end a run of page text copied unchanged: the five specials and
@@ -78,39 +75,6 @@ void appendPercentEscape(std::string& out, unsigned char byte)
 
 } // namespace
 
-std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint)
-{
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length;
-    std::uint32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        minimum = 0x80;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        minimum = 0x800;
-        codePoint = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        minimum = 0x10000;
-        codePoint = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[k]);
-        if (!isContinuation(next))
-            return 0;
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 bool isC1Control(std::uint32_t codePoint)
 {
     return codePoint >= 0x80 && codePoint <= 0x9F;
@@ -136,7 +100,7 @@ void appendText(std::string& out, std::string_view bytes)
             continue;
         }
         std::uint32_t codePoint = 0;
-        const std::size_t length = decodeUtf8(bytes.substr(i), codePoint);
+        const std::size_t length = platform::decodeUtf8Sequence(bytes.substr(i), codePoint);
         // C1 controls too: HTML reads &#128; to &#159; as Windows-1252 letters.
         if (length == 0 || isC1Control(codePoint)) {
             appendCharacterReference(out, kReplacementCharacter);

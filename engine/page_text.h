@@ -24,10 +24,6 @@ void appendLinkPart(std::string& out, std::string_view bytes);
 // places that are not HTML attributes (script data).
 void appendUrlPart(std::string& out, std::string_view bytes);
 
-// Decodes one well-formed UTF-8 character of two to four bytes at the start of
-// `bytes` (not empty): no overlong form, no surrogate, nothing above U+10FFFF.
-// Returns its length, or 0 when the bytes there are not one.
-std::size_t decodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
 // U+0080 to U+009F, which text shows as the replacement character: HTML reads
 // them as Windows-1252 letters.
 bool isC1Control(std::uint32_t codePoint);

@@ -5,6 +5,7 @@
 #include "engine/page_tree.h"
 #include "platform/create_file.h"
 #include "platform/path.h"
+#include "platform/utf8.h"
 
 #include <array>
 #include <cstdio>
@@ -55,7 +56,7 @@ void appendScriptString(std::string& out, std::string_view bytes)
             ++i;
         } else {
             std::uint32_t codePoint = 0;
-            const std::size_t length = page_text::decodeUtf8(bytes.substr(i), codePoint);
+            const std::size_t length = platform::decodeUtf8Sequence(bytes.substr(i), codePoint);
             // Shown as the pages show it: C1 controls too as the replacement.
             if (length == 0 || page_text::isC1Control(codePoint)) {
                 appendUnicodeEscape(out, 0xFFFD);

@@ -1,13 +1,21 @@
 #pragma once
 // Paths are plain byte strings joined with one separator and never normalised:
-// a root "/" joined with "usr" gives "//usr", and that is what the pages show.
+// a root "/" joined with "usr" gives "//usr" (on Windows, "C:\" joined with
+// "Fotos" gives "C:\\Fotos"), and that is what the pages show.
 
+#include "platform/wtf8.h"
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 
 inline std::string joinPath(std::string_view folder, std::string_view name)
 {
@@ -18,6 +26,72 @@ inline std::string joinPath(std::string_view folder, std::string_view name)
     joined.append(name);
     return joined;
 }
+
+#ifdef _WIN32
+
+// A name's length as the file system counts it against a folder's name limit
+// (Folder::nameLimit), and what it counts.
+inline std::size_t nameLength(std::string_view name)
+{
+    return utf16FromWtf8(name).size();
+}
+inline constexpr std::string_view kNameLengthUnit = "characters";
+
+inline bool isPathSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// The length of the root a path starts with: 3 for a drive ("C:\"), 2 for a
+// share ("\\server..."), 0 when the path is relative.
+inline std::size_t rootLength(std::string_view path)
+{
+    const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') ||
+                                          (path[0] >= 'a' && path[0] <= 'z'));
+    if (letter && path.size() >= 3 && path[1] == ':' && isPathSeparator(path[2]))
+        return 3;
+    if (path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]))
+        return 2;
+    return 0;
+}
+
+// The one form a chosen folder is kept in, by the wizard's folder picker and
+// the batch command alike: "/" written as "\", a bare
+// drive ("C:") as its root, made absolute against `currentFolder` when
+// relative; a trailing "\" removed except on a drive root, which keeps it
+// ("C:\"); nothing else normalised.
+inline std::string absoluteFolderPath(std::string_view path, std::string_view currentFolder)
+{
+    std::string given(path);
+    for (char& c : given)
+        if (c == '/')
+            c = '\\';
+    if (given.size() == 2 && given[1] == ':' && rootLength(given + '\\') == 3)
+        given.push_back('\\');
+    std::string absolute;
+    if (rootLength(given) > 0) {
+        absolute = given;
+    } else if (!given.empty() && given[0] == '\\' && currentFolder.size() >= 2 &&
+               currentFolder[1] == ':') {
+        absolute = std::string(currentFolder.substr(0, 2)) + given; // "\x" on the current drive
+    } else if (!currentFolder.empty() && isPathSeparator(currentFolder.back())) {
+        absolute = std::string(currentFolder) + given;
+    } else {
+        absolute = joinPath(currentFolder, given);
+    }
+    const std::size_t keep = std::max<std::size_t>(rootLength(absolute), 1);
+    while (absolute.size() > keep && absolute.back() == '\\')
+        absolute.pop_back();
+    return absolute;
+}
+
+#else
+
+inline std::size_t nameLength(std::string_view name)
+{
+    return name.size();
+}
+inline constexpr std::string_view kNameLengthUnit = "bytes";
 
 // The one form a chosen folder is kept in, by the wizard's folder picker and the
 // batch command alike: made absolute against `currentFolder` when relative,
@@ -31,5 +105,7 @@ inline std::string absoluteFolderPath(std::string_view path, std::string_view cu
         absolute.pop_back();
     return absolute;
 }
+
+#endif
 
 } // namespace platform

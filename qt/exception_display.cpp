@@ -1,5 +1,7 @@
 #include "qt/exception_display.h"
 
+#include "pages/handler_guard.h"
+#include "pages/page_rules.h"
 #include "platform/exception.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
@@ -8,31 +10,20 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <optional>
 
 namespace gui {
 
 std::string exceptionDisplayText(std::string_view message)
 {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text.push_back('.');
-    return text;
+    return page_rules::exceptionText(message);
 }
 
 void ExceptionDisplay::showCurrent() noexcept
 {
     try {
-        try {
-            throw;
-        } catch (const platform::EAbort&) {
-            return;
-        } catch (const platform::Exception& error) {
-            show(error.message());
-        } catch (const std::exception& error) {
-            show(error.what());
-        } catch (...) {
-            show(std::string_view());
-        }
+        if (const std::optional<std::string> message = page_rules::messageOfCurrentException())
+            show(*message);
     } catch (...) {
         // Nothing more can be shown when showing itself fails (out of memory);
         // the message loop goes on regardless.

@@ -3,6 +3,7 @@
 // is shown by the exception display and the message loop goes on, so no
 // exception ever unwinds through Qt's own frames.
 
+#include "pages/handler_guard.h"
 #include "qt/exception_display.h"
 
 #include <QObject>
@@ -15,13 +16,7 @@ namespace gui {
 template <class Body>
 bool runHandler(Body&& body) noexcept
 {
-    try {
-        std::forward<Body>(body)();
-        return true;
-    } catch (...) {
-        ExceptionDisplay::showCurrent();
-        return false;
-    }
+    return page_rules::runGuarded(std::forward<Body>(body), [] { ExceptionDisplay::showCurrent(); });
 }
 
 // Connects a signal to a form's handler (a member taking no arguments, the

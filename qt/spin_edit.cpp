@@ -43,8 +43,8 @@ QStyle* repeatTimingStyle()
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setStyle(repeatTimingStyle());
-    setSingleStep(1);
-    setValue(0);
+    setSingleStep(page_rules::kDepthStep);
+    setValue(page_rules::kMinDepth);
     setAccelerated(false);
     // The editor shows the value but takes no characters; the box itself stays
     // writable so its arrows and keys still step.

@@ -4,6 +4,8 @@
 // held arrow repeats after 400 ms, then every 100 ms. Its range is its page's
 // to set.
 
+#include "pages/page_rules.h"
+
 #include <QSpinBox>
 
 namespace gui {
@@ -12,8 +14,8 @@ class SpinEdit : public QSpinBox {
     Q_OBJECT
 
 public:
-    static constexpr int kRepeatDelayMs = 400;
-    static constexpr int kRepeatIntervalMs = 100;
+    static constexpr int kRepeatDelayMs = page_rules::kRepeatDelayMs;
+    static constexpr int kRepeatIntervalMs = page_rules::kRepeatIntervalMs;
 
     explicit SpinEdit(QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "wizard/Unit2.h"
 #include "wizard/folder_caption.h"
 
+#include "pages/page_rules.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_picker.h"
@@ -30,8 +31,8 @@ void TForm1::FormShow()
 {
     // Emptying the edit may enable the button through eChange; disabling it
     // afterwards wins.
-    e->setText(QString());
-    btContinuar->setEnabled(false);
+    e->setText(gui::displayText(page_rules::kSourcePageReset.folder));
+    btContinuar->setEnabled(page_rules::kSourcePageReset.continueEnabled);
 }
 
 void TForm1::BitBtn1Click()
@@ -43,7 +44,7 @@ void TForm1::BitBtn1Click()
 
 void TForm1::eChange()
 {
-    btContinuar->setEnabled(true);
+    btContinuar->setEnabled(page_rules::continueAfterSourceChange(btContinuar->isEnabled()));
 }
 
 void TForm1::btSairClick()

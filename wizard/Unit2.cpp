@@ -5,7 +5,7 @@
 #include "wizard/folder_caption.h"
 #include "wizard/run_progress.h"
 
-#include "engine/page_tree.h"
+#include "pages/page_rules.h"
 #include "qt/application.h"
 #include "qt/busy_run.h"
 #include "qt/file_system_text.h"
@@ -26,7 +26,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     setupUi(this);
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
-    c22->setRange(0, page_tree::kMaxDepth);
+    c22->setRange(page_rules::kMinDepth, page_rules::kMaxDepth);
 
     QStringList sheet;
     for (const std::string& line : resources::styleSheetLines())
@@ -49,11 +49,12 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
 
 void TForm2::FormShow()
 {
-    eNome->setText(QString());
-    eDir->setText(QString());
-    cArquivos->setChecked(true);
-    cSub->setChecked(false);
-    btContinuar->setEnabled(false);
+    const page_rules::SettingsPageReset reset = page_rules::kSettingsPageReset;
+    eNome->setText(gui::displayText(reset.name));
+    eDir->setText(gui::displayText(reset.destination));
+    cArquivos->setChecked(reset.listFiles);
+    cSub->setChecked(reset.subFolders);
+    btContinuar->setEnabled(reset.continueEnabled);
 }
 
 void TForm2::FormClose()
@@ -63,22 +64,17 @@ void TForm2::FormClose()
 
 void TForm2::eDirChange()
 {
-    if (!eNome->text().isEmpty() && !eDir->text().isEmpty())
-        btContinuar->setEnabled(true);
+    btContinuar->setEnabled(page_rules::continueAfterSettingsChange(
+        btContinuar->isEnabled(), gui::fileSystemBytes(eNome->text()), gui::fileSystemBytes(eDir->text())));
 }
 
 void TForm2::cSubClick()
 {
-    if (cSub->isChecked()) {
-        c21->setEnabled(true);
-        c22->setEnabled(true);
-        c23->setEnabled(true);
-    } else {
-        c22->setValue(0);
-        c21->setEnabled(false);
-        c22->setEnabled(false);
-        c23->setEnabled(false);
-    }
+    const page_rules::DepthControls depth = page_rules::depthAfterSubFoldersClick(cSub->isChecked(), c22->value());
+    c22->setValue(depth.depth);
+    c21->setEnabled(depth.enabled);
+    c22->setEnabled(depth.enabled);
+    c23->setEnabled(depth.enabled);
 }
 
 void TForm2::btSelecionarClick()
@@ -114,9 +110,7 @@ void TForm2::btContinuarClick()
             generateListing(list);
         } catch (const page_folder_check::EPageFolderOverlap&) {
             // Refused before anything was written; said in the wizard's language.
-            throw platform::Exception(
-                "O diretório da listagem não pode ser o diretório listado, nem ficar dentro dele, "
-                "nem contê-lo. Escolha outro destino ou outro nome.");
+            throw platform::Exception(std::string(page_rules::kOverlapRefusal));
         }
     });
 

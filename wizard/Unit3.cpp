@@ -2,7 +2,7 @@
 
 #include "wizard/Unit1.h"
 
-#include "engine/page_tree.h"
+#include "pages/page_rules.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/handler.h"
@@ -31,7 +31,7 @@ void TForm3::FormShow()
     eNome->setText(gui::displayText(list.listName));
     // The page folder exactly as the generator built it: a destination of "/"
     // shows a doubled separator.
-    eLocal->setText(gui::displayText(page_tree::pageFolder(list.outDir, list.listName)));
+    eLocal->setText(gui::displayText(page_rules::resultFolder(list.outDir, list.listName)));
 }
 
 void TForm3::FormClose()
@@ -41,7 +41,7 @@ void TForm3::FormClose()
 
 void TForm3::btVisualizarClick()
 {
-    gui::Shell::open(gui::displayText(page_tree::pageOf(gui::fileSystemBytes(eLocal->text()))));
+    gui::Shell::open(gui::displayText(page_rules::resultPage(gui::fileSystemBytes(eLocal->text()))));
 }
 
 void TForm3::SpeedButton1Click()

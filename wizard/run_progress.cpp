@@ -1,5 +1,6 @@
 #include "wizard/run_progress.h"
 
+#include "pages/page_rules.h"
 #include "qt/file_system_text.h"
 
 #include <QFontMetrics>
@@ -13,25 +14,11 @@ std::function<void()>& folderWrittenHook()
     return hook;
 }
 
-QString counted(std::uint64_t count, const char* one, const char* many)
-{
-    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
-}
-
-// A folder name may hold any byte but "/": a control character would break the
-// line or show as nothing.
-QString shownPath(QString path)
-{
-    for (QChar& character : path)
-        if (character.unicode() < 0x20 || character.unicode() == 0x7F)
-            character = QLatin1Char('?');
-    return path;
-}
-
+// The page rules' counts, as shown text.
 QString counts(std::uint64_t foldersDone, std::uint64_t entries)
 {
-    return counted(foldersDone, "diretório", "diretórios") + QStringLiteral(", ") +
-           counted(entries, "item", "itens") + QStringLiteral(": ");
+    return QString::fromStdString(page_rules::progressCounts(static_cast<std::int64_t>(foldersDone),
+                                                             static_cast<std::int64_t>(entries)));
 }
 
 } // namespace
@@ -56,7 +43,8 @@ void RunProgress::folderWritten()
 
 QString RunProgress::format(std::uint64_t foldersDone, std::uint64_t entries, const QString& folder)
 {
-    return counts(foldersDone, entries) + shownPath(folder);
+    return counts(foldersDone, entries) +
+           gui::displayText(page_rules::progressFolder(gui::fileSystemBytes(folder)));
 }
 
 QString RunProgress::line(const QFontMetrics& metrics, int width) const
@@ -68,7 +56,7 @@ QString RunProgress::line(const QFontMetrics& metrics, int width) const
     }
     const QString start =
         counts(foldersDone_.load(std::memory_order_relaxed), entries_.load(std::memory_order_relaxed));
-    return start + metrics.elidedText(shownPath(gui::displayText(folder)), Qt::ElideLeft,
+    return start + metrics.elidedText(gui::displayText(page_rules::progressFolder(folder)), Qt::ElideLeft,
                                       width - metrics.horizontalAdvance(start));
 }
 

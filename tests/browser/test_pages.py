@@ -5,6 +5,10 @@ style sheet and both icons load, every name reads as it is on disk, and no name
 turns into markup or script.
 
     /usr/bin/python3 test_pages.py --cli PATH/TO/ordivex-cli [unittest options]
+
+With --wine the program is the Windows build, run under Wine (as `wine`, with
+the environment's WINEPREFIX) with the paths as it reaches them there (drive
+Z:), on the names of the tree that Windows allows.
 """
 
 import argparse
@@ -87,6 +91,26 @@ PAGE_ELEMENTS = {
 }
 
 
+# What Windows refuses in a name; a name ending in a dot or a space is refused
+# by most programs there too.
+WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
+
+
+def windows_legal(tree):
+    """The tree without the names Windows cannot hold."""
+    legal = {}
+    for name, content in tree.items():
+        if isinstance(name, bytes) or WINDOWS_FORBIDDEN & set(name) or name[-1] in '. ':
+            continue
+        legal[name] = None if content is None else windows_legal(content)
+    return legal
+
+
+def windows_path(path):
+    """A path of this machine as the Windows build reaches it under Wine."""
+    return 'Z:' + os.fsdecode(path).replace('/', '\\')
+
+
 def build_tree(folder, tree):
     for name, content in tree.items():
         path = os.path.join(folder, os.fsencode(name))
@@ -132,7 +156,7 @@ def expected_pages(source, page_folder, list_files):
             entries.append((b'A' if is_folder else b'B', name, target))
         entries.sort(key=lambda e: e[0] + e[1])
         pages[page] = {
-            'heading': 'Listando ' + shown(folder),
+            'heading': 'Listando ' + (windows_path(folder) if WINE else shown(folder)),
             'parent': parent_page,
             'label': label,
             'entries': entries,
@@ -147,6 +171,10 @@ def expected_pages(source, page_folder, list_files):
     return pages
 
 
+def source_tree():
+    return windows_legal(SOURCE_TREE) if WINE else SOURCE_TREE
+
+
 def url_path(url):
     """The file a file:// URL names, as bytes, without its fragment."""
     parts = urllib.parse.urlsplit(url)
@@ -155,6 +183,7 @@ def url_path(url):
 
 CLI = None
 JOBS = 1
+WINE = False
 WORK = None
 BROWSER = None
 
@@ -164,7 +193,7 @@ def setUpModule():
     WORK = tempfile.TemporaryDirectory(prefix='ordivex-browser-')
     source = os.path.join(os.fsencode(WORK.name), os.fsencode(SOURCE_FOLDER))
     os.mkdir(source)
-    build_tree(source, SOURCE_TREE)
+    build_tree(source, source_tree())
     BROWSER = Browser()
 
 
@@ -189,7 +218,10 @@ class GeneratedTree:
         arguments = [CLI, '--quiet', '--depth', str(DEPTH), '--jobs', str(JOBS)]
         if not cls.LIST_FILES:
             arguments.append('--no-files')
-        arguments += [source, destination, os.fsencode(LISTING_NAME)]
+        if WINE:
+            arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
+        else:
+            arguments += [source, destination, os.fsencode(LISTING_NAME)]
         run = subprocess.run(arguments, capture_output=True, timeout=60)
         if run.returncode != 0:
             raise AssertionError('ordivex-cli failed (%d): %s'
@@ -347,7 +379,7 @@ class TreeWithoutFiles(GeneratedTree, unittest.TestCase):
     LIST_FILES = False
 
     def test_files_are_absent(self):
-        files = set(file_names(SOURCE_TREE))
+        files = set(file_names(source_tree()))
 
         def check(page, view, expected):
             for entry in view['entries']:
@@ -373,12 +405,14 @@ class ScriptHook(unittest.TestCase):
 
 
 def main():
-    global CLI, JOBS
+    global CLI, WINE, JOBS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--cli', required=True, help='the ordivex-cli to test')
+    parser.add_argument('--wine', action='store_true', help='the program is the Windows build')
     parser.add_argument('--jobs', type=int, default=1, help='threads ordivex-cli writes with')
     options, rest = parser.parse_known_args()
     CLI = os.path.abspath(options.cli)
+    WINE = options.wine
     JOBS = options.jobs
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -8,12 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/windows/wide_text.h"
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -43,11 +49,27 @@ std::string contentsOf(std::FILE* file)
     return text;
 }
 
+// A stream to a file of its own, gone once closed. (The Windows C runtime's
+// tmpfile() makes its files in the drive's root under names that test
+// processes running side by side share.)
+std::FILE* scratchStream()
+{
+#ifdef _WIN32
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"ovx", 0, name) == 0)
+        return nullptr;
+    return ::_wfopen(name, L"w+bD");
+#else
+    return std::tmpfile();
+#endif
+}
+
 Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
                bool terminal = false)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(scratchStream(), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(scratchStream(), &std::fclose);
     const int status = cli::run(args, currentFolder, out.get(), err.get(), terminal);
     return {status, contentsOf(out.get()), contentsOf(err.get())};
 }
@@ -70,7 +92,7 @@ TEST_F(Cli, SuccessPrintsTheTopPageAloneAndWritesTheTree)
     EXPECT_EQ(outcome.out, tree / "dest/Backup/Lista.html\n");
     EXPECT_EQ(outcome.err, "");
     const std::string top = test_support::readFile(tree / "dest/Backup/Lista.html");
-    EXPECT_NE(top.find("<h2>Listando " + tree / "src</h2>"), std::string::npos);
+    EXPECT_NE(top.find("<h2>Listando " + tree / "src" + "</h2>"), std::string::npos);
     EXPECT_NE(top.find("> nota.txt<br>"), std::string::npos);
     EXPECT_TRUE(fs::exists(tree / "dest/Backup/sub/Fotos/Lista.html"));
 }
@@ -141,7 +163,11 @@ const BadArguments kBadArguments[] = {
     {"empty source", {"", "dest", "a"}, "source must not be empty"},
     {"empty destination", {"src", "", "a"}, "destination must not be empty"},
     {"name past the file system's limit", {"src", "dest", std::string(256, 'n')},
+#ifdef _WIN32
+     "invalid listing name: 256 characters, more than the 255 the destination allows"},
+#else
      "invalid listing name: 256 bytes, more than the 255 the destination allows"},
+#endif
     {"control characters in a name are shown escaped", {"nowhere\x1b]0;x\x07", "dest", "a"},
      "source 'nowhere\\x1B]0;x\\x07' is not an existing folder"},
     {"missing destination", {"src", "nowhere", "a"}, "destination 'nowhere' is not an existing folder"},
@@ -299,20 +325,58 @@ TEST(ProgressLine, EscapesControlsAndCutsOnWholeCharacters)
               "0 folders, 0 entries: /x\\x1B\\u009B\\xFF");
 }
 
+// Runs the program itself through the system's shell, its output to files;
+// returns its exit status.
+int runProgram(const std::vector<std::string>& args, const std::string& out, const std::string& err)
+{
+#ifdef _WIN32
+    std::string program = ORDIVEX_CLI;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::string command = "\"" + program + "\"";
+    for (const std::string& arg : args)
+        command += " \"" + arg + "\"";
+    command += " 2>\"" + err + "\" >\"" + out + "\"";
+    // cmd /c drops the outer pair of quotes; the wide call keeps every name.
+    return ::_wsystem(platform::windows::widen("\"" + command + "\"").c_str());
+#else
+    std::string command = ORDIVEX_CLI;
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>'" + err + "' >'" + out + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 TEST(CliBinary, StdoutHoldsOnlyThePathAndNoProgressOffATerminal)
 {
     TempTree tree;
     test_support::makeFolders(tree / "src");
     test_support::makeFolders(tree / "dest");
-    const std::string command = std::string(ORDIVEX_CLI) + " '" + tree / "src" + "' '" + tree / "dest" +
-                                "' Top 2>'" + tree / "err.txt" + "' >'" + tree / "out.txt" + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(runProgram({tree / "src", tree / "dest", "Top"}, tree / "out.txt", tree / "err.txt"), 0);
     EXPECT_EQ(test_support::readFile(tree / "out.txt"), tree / "dest/Top/Lista.html\n");
     EXPECT_EQ(test_support::readFile(tree / "err.txt"), "");
 }
 
+TEST(CliBinary, NamesOutsideAnyCodePageArriveAndLeaveAsUtf8)
+{
+    TempTree tree;
+    const std::string source = tree / "F\xC3\xA9rias \xE6\x97\xA5\xE6\x9C\xAC";      // Férias 日本
+    const std::string destination = tree / "Cat\xC3\xA1logos";                           // Catálogos
+    test_support::makeFolders(source + "/a\xC3\xA7\xC3\xA3o");                           // ação
+    test_support::makeFolders(destination);
+    const std::string name = "\xE6\x9D\xB1\xE4\xBA\xAC";                               // 東京
+    ASSERT_EQ(runProgram({"--depth", "1", source, destination, name}, tree / "out.txt", tree / "err.txt"), 0)
+        << test_support::readFile(tree / "err.txt");
+    const std::string top = tree / ("Cat\xC3\xA1logos/" + name + "/Lista.html");
+    EXPECT_EQ(test_support::readFile(tree / "out.txt"), top + "\n");
+    EXPECT_NE(test_support::readFile(top).find("<h2>Listando " + tree.path()), std::string::npos);
+    EXPECT_NE(test_support::readFile(top).find("F&#233;rias &#26085;&#26412;</h2>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(test_support::fsPath(tree / ("Cat\xC3\xA1logos/" + name + "/sub/a\xC3\xA7\xC3\xA3o/Lista.html"))));
+}
+
+#ifndef _WIN32
+// File-size limits are what POSIX systems have.
 // The program on a device that takes only the first `limit` bytes of any file:
 // the child's file-size limit makes write() fail with EFBIG past it (the signal
 // the kernel would send instead is ignored, as a program's parent may do).
@@ -390,5 +454,6 @@ const FullDevice kFullDevices[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliOnAFullDevice, testing::ValuesIn(kFullDevices),
                          test_support::ByDescription());
+#endif
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
+#include "links.h"
+#include "platform/path.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -51,7 +51,7 @@ TEST(Directory, TrailingSeparatorIsSearchedTheSame)
 {
     TempTree tree;
     test_support::writeFile(tree / "a", "");
-    std::vector<std::string> with = namesSeen(tree.path() + "/");
+    std::vector<std::string> with = namesSeen(tree.path() + platform::kPathSeparator);
     std::vector<std::string> without = namesSeen(tree.path());
     EXPECT_EQ(with, without);
     EXPECT_EQ(with.size(), 2u);
@@ -59,9 +59,16 @@ TEST(Directory, TrailingSeparatorIsSearchedTheSame)
 
 TEST(Directory, RootIsListed)
 {
-    std::vector<std::string> seen = namesSeen("/");
-    ASSERT_FALSE(seen.empty());
+#ifdef _WIN32
+    const std::string root = "C:\\";
+#else
+    const std::string root = "/";
+#endif
+    std::vector<std::string> seen = namesSeen(root);
+    ASSERT_GT(seen.size(), 1u);
     EXPECT_EQ(seen.front(), "..");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), ".."), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "."), 0);
 }
 
 TEST(Directory, UnreadablePathsYieldNothing)
@@ -80,18 +87,18 @@ TEST(IsDirectory, FollowsLinksAndCountsAFailedQueryAsAFolder)
     TempTree tree;
     test_support::makeFolders(tree / "folder");
     test_support::writeFile(tree / "file", "x");
-    ASSERT_EQ(::symlink("folder", (tree / "link-to-folder").c_str()), 0);
-    ASSERT_EQ(::symlink("file", (tree / "link-to-file").c_str()), 0);
-    ASSERT_EQ(::symlink("nowhere", (tree / "dangling").c_str()), 0);
-
     DirList table(tree.path());
     EXPECT_TRUE(table.isDirectory("folder"));
     EXPECT_TRUE(table.isDirectory(".."));
     EXPECT_FALSE(table.isDirectory("file"));
+    EXPECT_TRUE(table.isDirectory("missing"));
+
+    ASSERT_LINK("folder", tree / "link-to-folder");
+    ASSERT_LINK("file", tree / "link-to-file");
+    ASSERT_LINK("nowhere", tree / "dangling");
     EXPECT_TRUE(table.isDirectory("link-to-folder"));
     EXPECT_FALSE(table.isDirectory("link-to-file"));
     EXPECT_TRUE(table.isDirectory("dangling"));
-    EXPECT_TRUE(table.isDirectory("missing"));
 }
 
 TEST(DirListConstruction, StartsEmpty)

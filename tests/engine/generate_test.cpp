@@ -1,20 +1,16 @@
 // The walk: what is written where, links to folders, and the failure paths.
 
 #include "engine/Dirlist.h"
+#include "links.h"
 #include "platform/exception.h"
+#include "platform/path.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <map>
-#include <utility>
 
 namespace fs = std::filesystem;
 using test_support::TempTree;
@@ -39,8 +35,10 @@ protected:
     std::string destination() const { return tree / "out"; }
     std::string page(const std::string& relative = "") const
     {
-        return destination() + "/Lista" + (relative.empty() ? "" : "/" + relative) + "/Lista.html";
+        return tree / ("out/Lista/" + (relative.empty() ? "" : relative + "/") + "Lista.html");
     }
+    std::string in(const std::string& relative) const { return tree / ("source/" + relative); }
+    std::string out(const std::string& relative) const { return tree / ("out/" + relative); }
 
     void generate(std::int32_t maxLevel, bool listFiles = true)
     {
@@ -61,11 +59,11 @@ bool contains(const std::string& text, const std::string& part)
 
 TEST_F(Walk, HeadingShowsThePathAsBuiltAndChildrenJoinWithOneSeparator)
 {
-    test_support::makeFolders(source() + "/Fotos");
+    test_support::makeFolders(in("Fotos"));
     generate(1);
     EXPECT_TRUE(contains(test_support::readFile(page()), "<h2>Listando " + source() + "</h2>\r\n"));
     EXPECT_TRUE(contains(test_support::readFile(page("sub/Fotos")),
-                         "<h2>Listando " + source() + "/Fotos</h2>\r\n"));
+                         "<h2>Listando " + platform::joinPath(source(), "Fotos") + "</h2>\r\n"));
 }
 
 TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
@@ -80,92 +78,29 @@ TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
         "<br><hr size=1>\r\n"
         "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
     EXPECT_EQ(test_support::readFile(page()), expected);
-    EXPECT_TRUE(fs::is_directory(destination() + "/Lista/sub"));
+    EXPECT_TRUE(fs::is_directory(test_support::fsPath(out("Lista/sub"))));
 }
 
 TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
 {
-    test_support::makeFolders(source() + "/old");
+    test_support::makeFolders(in("old"));
     generate(1);
-    fs::remove(source() + "/old");
-    test_support::writeFile(source() + "/new.txt", "x");
+    fs::remove(test_support::fsPath(in("old")));
+    test_support::writeFile(in("new.txt"), "x");
     generate(1);
-    EXPECT_TRUE(fs::exists(page("sub/old")));
+    EXPECT_TRUE(fs::exists(test_support::fsPath(page("sub/old"))));
     const std::string top = test_support::readFile(page());
     EXPECT_TRUE(contains(top, "> new.txt<br>"));
     EXPECT_FALSE(contains(top, "> old<br>"));
 }
 
-// Every file of the page tree by path, with its inode and modification time:
-// what a refresh has written over shows as a changed time.
-std::map<std::string, std::pair<ino_t, std::int64_t>> fileTimes(const std::string& root)
-{
-    std::map<std::string, std::pair<ino_t, std::int64_t>> times;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file())
-            continue;
-        struct stat info {};
-        EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
-        times[fs::relative(entry.path(), root).string()] = {
-            info.st_ino, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
-    }
-    return times;
-}
-
-void ageTree(const std::string& root)
-{
-    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) {
-            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), old, 0), 0);
-        }
-}
-
-TEST_F(Walk, RefreshingAnUnchangedSourceWritesNothing)
-{
-    test_support::makeFolders(source() + "/Fotos/2005");
-    test_support::writeFile(source() + "/Fotos/a.jpg", "x");
-    generate(2);
-    ageTree(destination());
-    const auto before = fileTimes(destination());
-    generate(2);
-    EXPECT_EQ(fileTimes(destination()), before);
-}
-
-TEST_F(Walk, RefreshingRewritesOnlyThePagesThatChanged)
-{
-    test_support::makeFolders(source() + "/Fotos");
-    test_support::makeFolders(source() + "/Mail");
-    generate(1);
-    ageTree(destination());
-    auto expected = fileTimes(destination());
-    test_support::writeFile(source() + "/Fotos/new.jpg", "x");
-    generate(1);
-    auto after = fileTimes(destination());
-    EXPECT_NE(after.at("Lista/sub/Fotos/Lista.html"), expected.at("Lista/sub/Fotos/Lista.html"));
-    EXPECT_TRUE(contains(test_support::readFile(page("sub/Fotos")), "> new.jpg<br>\r\n"));
-    after.erase("Lista/sub/Fotos/Lista.html");
-    expected.erase("Lista/sub/Fotos/Lista.html");
-    EXPECT_EQ(after, expected);
-}
-
-TEST_F(Walk, RefreshingAfterAFileWasSpoiledMendsIt)
-{
-    generate(0);
-    test_support::writeFile(destination() + "/Lista/res/ImgDir.bmp", "spoiled, and longer than nothing");
-    test_support::writeFile(page(), "<link");
-    generate(0);
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista/res/ImgDir.bmp"), resources.dirIcon.bytes());
-    EXPECT_TRUE(contains(test_support::readFile(page()), "Listagem gerada com o Ordivex</div>\r\n"));
-}
-
 TEST_F(Walk, LinkToAFolderIsDescendedAndALoopIsListedButNotRead)
 {
-    test_support::makeFolders(source() + "/real");
-    test_support::writeFile(source() + "/real/inside.txt", "x");
-    ASSERT_EQ(::symlink("real", (source() + "/alias").c_str()), 0);
-    ASSERT_EQ(::symlink(".", (source() + "/loop").c_str()), 0);
-    ASSERT_EQ(::symlink("..", (source() + "/real/up").c_str()), 0);
+    test_support::makeFolders(in("real"));
+    test_support::writeFile(in("real/inside.txt"), "x");
+    ASSERT_LINK("real", in("alias"));
+    ASSERT_LINK(".", in("loop"));
+    ASSERT_LINK("..", in("real/up"));
     generate(3);
 
     EXPECT_TRUE(contains(test_support::readFile(page("sub/alias")), "> inside.txt<br>"));
@@ -176,19 +111,19 @@ TEST_F(Walk, LinkToAFolderIsDescendedAndALoopIsListedButNotRead)
         EXPECT_FALSE(contains(text, "ImgDir.bmp'> ..<br>")) << looped;
         EXPECT_TRUE(contains(text, "<br><hr size=1>\r\n")) << looped;
     }
-    EXPECT_TRUE(fs::is_empty(destination() + "/Lista/sub/loop/sub"));
-    EXPECT_TRUE(fs::is_empty(destination() + "/Lista/sub/real/sub/up/sub"));
+    EXPECT_TRUE(fs::is_empty(test_support::fsPath(out("Lista/sub/loop/sub"))));
+    EXPECT_TRUE(fs::is_empty(test_support::fsPath(out("Lista/sub/real/sub/up/sub"))));
 }
 
 TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
 {
-    ASSERT_EQ(::symlink("nowhere", (source() + "/broken").c_str()), 0);
+    ASSERT_LINK("nowhere", in("broken"));
     generate(1);
     EXPECT_TRUE(contains(test_support::readFile(page()),
                          "        <a href='sub/broken/Lista.html'>\r\n"
                          "         <img border=0 class=ico src='res\\ImgDir.bmp'> broken<br>\r\n"));
     const std::string empty = "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
-                              "<h2>Listando " + source() + "/broken</h2>\r\n"
+                              "<h2>Listando " + in("broken") + "</h2>\r\n"
                               "<br><hr size=1>\r\n"
                               "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
     EXPECT_EQ(test_support::readFile(page("sub/broken")), empty);
@@ -197,8 +132,10 @@ TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
 TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
 {
     constexpr int kFiles = 1500;
-    for (int i = 0; i < kFiles; ++i)
-        test_support::writeFile(source() + "/f" + std::to_string(10000 + i), "");
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string number = std::to_string(10000 + i);
+        test_support::writeFile(in("f" + number), "");
+    }
     generate(0);
     const std::string top = test_support::readFile(page());
     std::size_t listed = 0;
@@ -211,22 +148,22 @@ TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
 
 TEST_F(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)
 {
-    test_support::writeFile(destination() + "/Lista", "in the way");
+    test_support::writeFile(out("Lista"), "in the way");
     try {
         generate(0);
         FAIL() << "no error raised";
     } catch (const platform::EFCreateError& error) {
-        EXPECT_EQ(error.message(), "Cannot create file " + destination() + "/Lista/res/estilo.css");
+        EXPECT_EQ(error.message(), "Cannot create file " + out("Lista/res/estilo.css"));
     }
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista"), "in the way");
+    EXPECT_EQ(test_support::readFile(out("Lista")), "in the way");
 }
 
 TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
 {
-    test_support::makeFolders(source() + "/A/B");
-    test_support::makeFolders(source() + "/A/C");
-    test_support::makeFolders(destination() + "/Lista/sub/A/sub");
-    test_support::writeFile(destination() + "/Lista/sub/A/sub/B", "in the way");
+    test_support::makeFolders(in("A/B"));
+    test_support::makeFolders(in("A/C"));
+    test_support::makeFolders(out("Lista/sub/A/sub"));
+    test_support::writeFile(out("Lista/sub/A/sub/B"), "in the way");
     const auto sourceBefore = test_support::snapshot(source());
 
     try {
@@ -234,14 +171,14 @@ TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
         FAIL() << "no error raised";
     } catch (const platform::EFCreateError& error) {
         EXPECT_EQ(error.message(),
-                  "Cannot create file " + destination() + "/Lista/sub/A/sub/B/res/estilo.css");
+                  "Cannot create file " + out("Lista/sub/A/sub/B/res/estilo.css"));
     }
     // Resources written before the failure stay; the pages of the folder being
     // walked (A) and of its ancestors (the top) are not written.
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista/res/estilo.css").size(), 229u);
-    EXPECT_EQ(test_support::readFile(destination() + "/Lista/sub/A/res/ImgArq.bmp").size(), 822u);
-    EXPECT_FALSE(fs::exists(page()));
-    EXPECT_FALSE(fs::exists(page("sub/A")));
+    EXPECT_EQ(test_support::readFile(out("Lista/res/estilo.css")).size(), 229u);
+    EXPECT_EQ(test_support::readFile(out("Lista/sub/A/res/ImgArq.bmp")).size(), 822u);
+    EXPECT_FALSE(fs::exists(test_support::fsPath(page())));
+    EXPECT_FALSE(fs::exists(test_support::fsPath(page("sub/A"))));
     EXPECT_EQ(test_support::snapshot(source()), sourceBefore);
 }
 

@@ -2,6 +2,12 @@
 // compared byte for byte with the trees kept in tests/fixtures/golden/expected.
 // Set ORDIVEX_UPDATE_GOLDEN=1 to write the expected trees afresh (then review
 // the diff by eye before committing it).
+//
+// On Windows the source is the same tree with the names Windows forbids given
+// legal twins (golden/windows/source.txt); the pages those names change are
+// kept in golden/windows/expected, every other page is the same file as on
+// Linux, and headings, which show paths joined with "\", are compared with
+// "/" in their place.
 
 #include "engine/Dirlist.h"
 #include "engine/parallel_generate.h"
@@ -12,8 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +34,17 @@ using test_support::PrintTo;
 
 const std::string kGolden = std::string(ORDIVEX_FIXTURES) + "/golden";
 const std::string kRes = std::string(ORDIVEX_FIXTURES) + "/res";
+#ifdef _WIN32
+const std::string kTwins = kGolden + "/windows";
+#endif
 
 void buildSource(const std::string& root)
 {
+#ifdef _WIN32
+    std::ifstream manifest(test_support::fsPath(kTwins + "/source.txt"));
+#else
     std::ifstream manifest(kGolden + "/source.txt");
+#endif
     ASSERT_TRUE(manifest) << "missing source.txt";
     std::string line;
     while (std::getline(manifest, line)) {
@@ -51,12 +63,35 @@ std::string treeListing(const std::string& root)
 {
     std::vector<std::string> paths;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        paths.push_back(fs::relative(entry.path(), root).string() + (entry.is_directory() ? "/" : ""));
+        paths.push_back(test_support::genericText(fs::relative(entry.path(), root)) +
+                        (entry.is_directory() ? "/" : ""));
     std::sort(paths.begin(), paths.end());
     std::string listing;
     for (const std::string& path : paths)
         listing += path + "\n";
     return listing;
+}
+
+// The page a test expects: the Windows twin where there is one.
+std::string expectedPage(const std::string& caseName, const std::string& relative)
+{
+#ifdef _WIN32
+    const std::string twin = kTwins + "/expected/" + caseName + "/pages/" + relative;
+    if (fs::exists(test_support::fsPath(twin)))
+        return test_support::readFile(twin);
+#endif
+    return test_support::readFile(kGolden + "/expected/" + caseName + "/pages/" + relative);
+}
+
+// The page with its heading's path separators written as "/".
+std::string withPortableHeading(std::string page)
+{
+    const std::size_t start = page.find("\r\n<h2>Listando ");
+    const std::size_t end = page.find("</h2>\r\n", start);
+    if (start != std::string::npos && end != std::string::npos)
+        std::replace(page.begin() + static_cast<std::ptrdiff_t>(start),
+                     page.begin() + static_cast<std::ptrdiff_t>(end), '\\', '/');
+    return page;
 }
 
 // Runs in a scratch folder with the source at "source" and the pages going to
@@ -113,16 +148,16 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
     for (const auto& entry : fs::recursive_directory_iterator("out/Catalogo")) {
         if (entry.is_directory())
             continue;
-        const std::string relative = fs::relative(entry.path(), "out/Catalogo").string();
-        const std::string actual = test_support::readFile(entry.path().string());
-        const std::string file = entry.path().filename().string();
+        const std::string relative = test_support::genericText(fs::relative(entry.path(), "out/Catalogo"));
+        const std::string actual = test_support::readFile(test_support::genericText(entry.path()));
+        const std::string file = test_support::genericText(entry.path().filename());
         if (file == "Lista.html") {
             const std::string kept = expected + "/pages/" + relative;
             if (std::getenv("ORDIVEX_UPDATE_GOLDEN") != nullptr) {
                 test_support::makeFolders(fs::path(kept).parent_path().string());
                 test_support::writeFile(kept, actual);
             }
-            EXPECT_EQ(actual, test_support::readFile(kept)) << relative;
+            EXPECT_EQ(withPortableHeading(actual), expectedPage(golden().what, relative)) << relative;
         } else {
             EXPECT_EQ(actual, test_support::readFile(kRes + "/" + file)) << relative;
         }

@@ -7,6 +7,7 @@
 #include "engine/search_index.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
+#include "platform/path.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +93,30 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// A path as a script string holds it: each "\" (the Windows separator) doubled.
+std::string scripted(const std::string& path)
+{
+    std::string text;
+    for (char c : path) {
+        if (c == '\\')
+            text.push_back('\\');
+        text.push_back(c);
+    }
+    return text;
+}
+
 TEST_F(Index, EntriesLinkToTheirOwnPageOrTheOneThatListsThem)
 {
     const std::vector<std::string> pieces = run(1, search_index::kPieceBytes);
     ASSERT_EQ(pieces.size(), 1u);
     const std::string& data = pieces[0];
     // Children first: each sub-folder's page gets its ID before the top does.
-    EXPECT_TRUE(contains(data, "\"" + source() + "/Fotos\",\"sub/Fotos/Lista.html\");\n"));
+    EXPECT_TRUE(contains(data, "\"" + scripted(platform::joinPath(source(), "Fotos")) +
+                                   "\",\"sub/Fotos/Lista.html\");\n"));
     // Links escaped as the pages' links are; the browser makes the space %20.
-    EXPECT_TRUE(contains(data, "\"" + source() + "/100% #1\",\"sub/100%25 %231/Lista.html\");\n"));
-    EXPECT_TRUE(contains(data, "\"" + source() + "\",\"Lista.html\");\n"));
+    EXPECT_TRUE(contains(data, "\"" + scripted(platform::joinPath(source(), "100% #1")) +
+                                   "\",\"sub/100%25 %231/Lista.html\");\n"));
+    EXPECT_TRUE(contains(data, "\"" + scripted(source()) + "\",\"Lista.html\");\n"));
     // At depth 1, 2005 is listed on Fotos's page and has no page of its own.
     EXPECT_TRUE(contains(data, "[\"2005\"],[0,-1]);\n"));
     // The top's two sub-folders come first and point at their pages (IDs 0, 1

@@ -1,6 +1,7 @@
 #pragma once
 // Scratch folders for tests: made fresh under the system's temporary folder,
-// removed with everything in them when the test ends.
+// removed with everything in them when the test ends. Paths are the program's
+// own text (UTF-8), joined with the system's separator.
 
 #include <filesystem>
 #include <map>
@@ -16,11 +17,19 @@ public:
     TempTree& operator=(const TempTree&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+    // The tree's path joined with `relative`, whose "/" become the system's
+    // separator, as the engine would join them.
+    std::string operator/(const std::string& relative) const;
 
 private:
     std::string path_;
 };
+
+// Between the program's path text and std::filesystem, which on Windows would
+// otherwise go through the ANSI code page.
+std::filesystem::path fsPath(const std::string& path);
+// A relative path as text with "/" between its steps on every system.
+std::string genericText(const std::filesystem::path& path);
 
 void makeFolders(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

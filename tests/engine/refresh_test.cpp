@@ -1,0 +1,124 @@
+// Refreshing a page tree over its own earlier output: files that already
+// hold the bytes to be written are left untouched (same inode, same time),
+// the rest are written again.
+
+#include "engine/Dirlist.h"
+#include "resources/icons.h"
+#include "resources/stylesheet.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <utility>
+
+namespace fs = std::filesystem;
+using test_support::TempTree;
+
+namespace {
+
+struct Resources {
+    platform::Picture dirIcon{resources::folderIconBmp()};
+    platform::Picture fileIcon{resources::fileIconBmp()};
+    platform::StringList css{resources::styleSheetLines()};
+};
+
+class Refresh : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::makeFolders(tree / "source");
+        test_support::makeFolders(destination());
+    }
+    std::string destination() const { return tree / "out"; }
+    std::string in(const std::string& relative) const { return tree / ("source/" + relative); }
+    std::string out(const std::string& relative) const { return tree / ("out/" + relative); }
+    std::string page(const std::string& relative = "") const
+    {
+        return tree / ("out/Lista/" + (relative.empty() ? "" : relative + "/") + "Lista.html");
+    }
+    void generate(std::int32_t maxLevel)
+    {
+        DirList list(tree / "source");
+        list.listName = "Lista";
+        list.outDir = destination();
+        list.generate(true, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
+    }
+
+    TempTree tree;
+    Resources resources;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Every file of the page tree by path, with its inode and modification time:
+// what a refresh has written over shows as a changed time.
+std::map<std::string, std::pair<ino_t, std::int64_t>> fileTimes(const std::string& root)
+{
+    std::map<std::string, std::pair<ino_t, std::int64_t>> times;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        struct stat info {};
+        EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
+        times[fs::relative(entry.path(), root).string()] = {
+            info.st_ino, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+    return times;
+}
+
+void ageTree(const std::string& root)
+{
+    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), old, 0), 0);
+        }
+}
+
+TEST_F(Refresh, AnUnchangedSourceWritesNothing)
+{
+    test_support::makeFolders(in("Fotos/2005"));
+    test_support::writeFile(in("Fotos/a.jpg"), "x");
+    generate(2);
+    ageTree(destination());
+    const auto before = fileTimes(destination());
+    generate(2);
+    EXPECT_EQ(fileTimes(destination()), before);
+}
+
+TEST_F(Refresh, RewritesOnlyThePagesThatChanged)
+{
+    test_support::makeFolders(in("Fotos"));
+    test_support::makeFolders(in("Mail"));
+    generate(1);
+    ageTree(destination());
+    auto expected = fileTimes(destination());
+    test_support::writeFile(in("Fotos/new.jpg"), "x");
+    generate(1);
+    auto after = fileTimes(destination());
+    EXPECT_NE(after.at("Lista/sub/Fotos/Lista.html"), expected.at("Lista/sub/Fotos/Lista.html"));
+    EXPECT_TRUE(contains(test_support::readFile(page("sub/Fotos")), "> new.jpg<br>\r\n"));
+    after.erase("Lista/sub/Fotos/Lista.html");
+    expected.erase("Lista/sub/Fotos/Lista.html");
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(Refresh, AFileSpoiledSinceIsMended)
+{
+    generate(0);
+    test_support::writeFile(out("Lista/res/ImgDir.bmp"), "spoiled, and longer than nothing");
+    test_support::writeFile(page(), "<link");
+    generate(0);
+    EXPECT_EQ(test_support::readFile(out("Lista/res/ImgDir.bmp")), resources.dirIcon.bytes());
+    EXPECT_TRUE(contains(test_support::readFile(page()), "Listagem gerada com o Ordivex</div>\r\n"));
+}
+
+} // namespace

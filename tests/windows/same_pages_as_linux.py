@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""The Windows build against the Linux build, under Wine: the same tree, named
+in several scripts and with HTML specials, listed by both at depth 2, must give
+the same files byte for byte, the headings apart (they show the path as each
+system writes it); with sizes, dates and the search page too. Then a drive root, C:\\, as the source and as the
+destination: it keeps its separator, and its children's paths double it.
+
+    same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
+
+Wine is run as `wine`, with the environment's WINEPREFIX.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+WINDOWS_CLI = None
+LINUX_CLI = None
+
+# A dict is a folder, None a file.
+SOURCE_TREE = {
+    'Férias 2005': {
+        '日本': {'東京.txt': None, 'mais fundo': {'escondido.txt': None}},
+        'praia.jpg': None,
+    },
+    '日本': {'ação.txt': None},
+    'Tom & Jerry': {"d'Ávila.txt": None},
+    "It's mine": {},
+    # Names the long path form keeps as plain names: devices to the old
+    # calls, and ends that the old calls cut off.
+    'con': {'nul.txt': None},
+    'AUX.txt': None,
+    'fim.': {'dentro.txt': None},
+    'espaço ': {'x ': None},
+    'ação.txt': None,
+    'a&b.txt': None,
+    "mãe's.txt": None,
+    'Zeta.txt': None,
+}
+
+
+def build(folder, tree):
+    for name, content in tree.items():
+        path = folder / name
+        if content is None:
+            path.write_bytes(name.encode() + b'\n')
+        else:
+            path.mkdir()
+            build(path, content)
+
+
+def windows_path(path):
+    """A Unix path as the Windows build reaches it under Wine: drive Z:."""
+    return 'Z:' + str(path).replace('/', '\\')
+
+
+def run(command):
+    return subprocess.run(command, capture_output=True, timeout=120)
+
+
+def run_windows(*arguments):
+    return run(['wine', WINDOWS_CLI, *arguments])
+
+
+def linux_paths(data):
+    """The Windows build's output with its paths (Z:\\...) written as the Linux
+    build writes them: in script strings, where each "\\" is doubled, and in
+    page text, before "</h2>" or " &middot;". No name in the tree holds a "\\"."""
+    data = re.sub(rb'"Z:((?:[^"\\]|\\.)*)"',
+                  lambda m: b'"' + m.group(1).replace(b'\\\\', b'/') + b'"', data)
+    return re.sub(rb'Z:(\\[^<]*?)(</h2>| &middot;)',
+                  lambda m: m.group(1).replace(b'\\', b'/') + m.group(2), data)
+
+
+def files_below(root):
+    return sorted(str(p.relative_to(root)) for p in root.rglob('*') if p.is_file())
+
+
+class SamePagesAsLinux(unittest.TestCase):
+
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp(prefix='ordivex-windows-'))
+        self.addCleanup(shutil.rmtree, self.work)
+        self.source = self.work / 'Backup & Cópias'
+        self.source.mkdir()
+        build(self.source, SOURCE_TREE)
+
+    def test_pages_match_byte_for_byte_apart_from_the_headings(self):
+        (self.work / 'linux').mkdir()
+        (self.work / 'windows').mkdir()
+        linux = run([LINUX_CLI, '--quiet', '--depth', '2', str(self.source), str(self.work / 'linux'),
+                     'Catálogo'])
+        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
+        windows = run_windows('--quiet', '--depth', '2', windows_path(self.source),
+                              windows_path(self.work / 'windows'), 'Catálogo')
+        self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
+        self.assertEqual(windows.stdout.decode(),
+                         windows_path(self.work / 'windows' / 'Catálogo' / 'Lista.html') + '\n')
+        self.assertEqual(windows.stderr, b'')
+
+        linux_root = self.work / 'linux' / 'Catálogo'
+        windows_root = self.work / 'windows' / 'Catálogo'
+        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertIn('sub/Férias 2005/sub/日本/Lista.html', files_below(linux_root))
+        for relative in files_below(linux_root):
+            with self.subTest(file=relative):
+                expected = (linux_root / relative).read_bytes()
+                actual = (windows_root / relative).read_bytes()
+                if not relative.endswith('Lista.html'):
+                    self.assertEqual(actual, expected)
+                    continue
+                expected_lines = expected.split(b'\r\n')
+                actual_lines = actual.split(b'\r\n')
+                # The heading: the same path, as Windows writes it.
+                start, end = b'<h2>Listando ', b'</h2>'
+                heading = expected_lines[1]
+                self.assertTrue(heading.startswith(start) and heading.endswith(end), heading)
+                path = heading[len(start):-len(end)]
+                self.assertEqual(actual_lines[1], start + b'Z:' + path.replace(b'/', b'\\') + end)
+                self.assertEqual(actual_lines[:1] + actual_lines[2:], expected_lines[:1] + expected_lines[2:])
+
+    def test_sizes_dates_and_the_search_page_match_too(self):
+        (self.work / 'linux').mkdir()
+        (self.work / 'windows').mkdir()
+        options = ['--quiet', '--depth', '2', '--details', '--search']
+        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), 'Busca'])
+        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
+        windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
+                              'Busca')
+        self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
+        linux_root = self.work / 'linux' / 'Busca'
+        windows_root = self.work / 'windows' / 'Busca'
+        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertIn('busca.html', files_below(linux_root))
+        top = (linux_root / 'Lista.html').read_bytes()
+        self.assertIn(b'<span class=det>', top)
+        for relative in files_below(linux_root):
+            with self.subTest(file=relative):
+                expected = (linux_root / relative).read_bytes()
+                actual = linux_paths((windows_root / relative).read_bytes())
+                if not relative.endswith('.js'):
+                    self.assertEqual(actual, expected)
+                    continue
+                # The search data follows the walk, which meets sub-folders in
+                # the order each file system lists them: the same folders and
+                # pages, numbered in another order.
+                folders = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*")\)')
+                self.assertGreater(len(folders.findall(expected)), 5)
+                self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
+                self.assertEqual(len(actual), len(expected))
+
+    def test_a_drive_root_is_listed_and_its_children_double_the_separator(self):
+        out = self.work / 'out-c'
+        out.mkdir()
+        listed = run_windows('--quiet', '--depth', '1', 'C:\\', windows_path(out), 'Raiz')
+        self.assertIn(listed.returncode, (0, 3), listed.stderr.decode(errors='replace'))
+        top = (out / 'Raiz' / 'Lista.html').read_bytes()
+        self.assertIn(b'<h2>Listando C:\\</h2>\r\n', top)
+        self.assertIn(b"<a href='sub/windows/Lista.html'>", top)
+        self.assertIn(b"<a href='#'>", top)  # ".." on the top page, as on every folder
+        child = (out / 'Raiz' / 'sub' / 'windows' / 'Lista.html').read_bytes()
+        self.assertIn(b'<h2>Listando C:\\\\windows</h2>\r\n', child)
+
+    def test_a_drive_root_as_the_destination(self):
+        made = run_windows('--quiet', windows_path(self.source / 'Tom & Jerry'), 'C:\\',
+                           'Ordivex teste')
+        self.assertEqual(made.returncode, 0, made.stderr.decode(errors='replace'))
+        self.assertEqual(made.stdout, b'C:\\\\Ordivex teste\\Lista.html\n')
+        drive_c = Path(os.environ['WINEPREFIX']) / 'drive_c'
+        self.addCleanup(shutil.rmtree, drive_c / 'Ordivex teste', True)
+        page = (drive_c / 'Ordivex teste' / 'Lista.html').read_bytes()
+        self.assertIn("> d&#39;&#193;vila.txt<br>".encode(), page)
+
+
+def main():
+    global WINDOWS_CLI, LINUX_CLI
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--windows-cli', required=True)
+    parser.add_argument('--linux-cli', required=True)
+    options, rest = parser.parse_known_args()
+    WINDOWS_CLI = os.path.abspath(options.windows_cli)
+    LINUX_CLI = os.path.abspath(options.linux_cli)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,17 @@
+# Fails unless PROGRAM imports from Windows' own DLLs alone: a program that
+# needs the compiler's runtime DLLs would not start from the ZIP.
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE read)
+if(NOT read EQUAL 0)
+  message(FATAL_ERROR "cannot read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "no imports found in ${PROGRAM}")
+endif()
+foreach(import IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${import}")
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll MATCHES "^(kernel32|msvcrt|shell32|user32|advapi32|ntdll|ws2_32|ole32)\\.dll$")
+    message(FATAL_ERROR "${PROGRAM} needs ${dll}, which Windows does not have")
+  endif()
+endforeach()

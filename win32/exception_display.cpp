@@ -1,0 +1,39 @@
+#include "win32/exception_display.h"
+
+#include "pages/handler_guard.h"
+#include "pages/page_rules.h"
+#include "platform/exception.h"
+#include "win32/application.h"
+#include "win32/test_log.h"
+#include "win32/wide_text.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace win32 {
+
+void ExceptionDisplay::showCurrent() noexcept
+{
+    try {
+        if (const std::optional<std::string> message = page_rules::messageOfCurrentException())
+            show(*message);
+    } catch (...) {
+        // Nothing more can be shown when showing itself fails (out of memory);
+        // the message loop goes on regardless.
+    }
+}
+
+void ExceptionDisplay::show(std::string_view message)
+{
+    const std::string text = page_rules::exceptionText(message);
+    TestLog::write({"error", text});
+    Application& application = Application::instance();
+    const Application::ModalScope modal;
+    MessageBoxW(application.window(), wide(text).c_str(), wide(application.title()).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+} // namespace win32

@@ -1,0 +1,53 @@
+#include "win32/folder_dialog.h"
+
+#include "win32/application.h"
+#include "win32/test_log.h"
+#include "win32/wide_text.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace win32 {
+namespace {
+
+constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_NONEWFOLDERBUTTON;
+// Room for the long form of a path, beyond the old 260-character limit.
+constexpr DWORD kLongPathCharacters = 32768;
+
+} // namespace
+
+bool FolderDialog::selectDirectory(const std::string& caption, std::string& path)
+{
+    char flags[16];
+    wsprintfA(flags, "0x%04X", kFlags);
+    TestLog::write({"folder-dialog", caption, flags});
+
+    const std::wstring instruction = wide(caption);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = Application::instance().window();
+    browse.pidlRoot = nullptr;
+    browse.lpszTitle = instruction.c_str();
+    browse.ulFlags = kFlags;
+
+    PIDLIST_ABSOLUTE chosen = nullptr;
+    {
+        const Application::ModalScope modal;
+        const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+        chosen = SHBrowseForFolderW(&browse);
+        SetErrorMode(errorMode);
+    }
+    if (chosen == nullptr)
+        return false;
+    std::vector<wchar_t> buffer(kLongPathCharacters, L'\0');
+    const bool named = SHGetPathFromIDListEx(chosen, buffer.data(), kLongPathCharacters, GPFIDL_DEFAULT) != FALSE;
+    ILFree(chosen);
+    if (!named || buffer[0] == L'\0')
+        return false;
+    path = narrow(buffer.data());
+    TestLog::write({"folder-chosen", path});
+    return true;
+}
+
+} // namespace win32
