@@ -212,7 +212,7 @@ void makeWideTree(const std::string& root)
         test_support::writeFile(folder + "/a&b 'c'.txt", "x");
     }
     test_support::makeFolders(root + "/Férias #1");
-    test_support::writeFile(root + "/100% <certo>?.txt", "x");
+    test_support::writeFile(root + "/100% {certo}.txt", "x");
 }
 
 TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
@@ -258,24 +258,25 @@ TEST_P(CliJobsFailure, LeavesNoPageOfTheFailingFolderOrItsAncestors)
 {
     makeWideTree(tree / "wide");
     for (int round = 0; round < 5; ++round) {
-        const std::string dest = tree / ("dest" + std::to_string(round));
-        test_support::makeFolders(dest + "/W/" + GetParam().blocked);
+        const std::string dest = "dest" + std::to_string(round);
+        const auto under = [&](const std::string& relative) { return tree / (dest + "/W/" + relative); };
+        test_support::makeFolders(under(GetParam().blocked));
         const Outcome outcome = runCli({"--jobs", "8", "--depth", "3", "wide", dest, "W"}, tree.path());
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err, "ordivex-cli: Cannot create file " + dest + "/W/" + GetParam().message +
-                                   ": not a regular file\n");
+        EXPECT_EQ(outcome.err,
+                  "ordivex-cli: Cannot create file " + under(GetParam().message) + ": not a regular file\n");
         // The failing folder, then up through each "sub/NAME" to the top.
         for (std::string folder = GetParam().failing;; folder.erase(folder.rfind("/sub/") == std::string::npos
                                                                         ? 0
                                                                         : folder.rfind("/sub/"))) {
-            const std::string page = dest + "/W/" + (folder.empty() ? "" : folder + "/") + "Lista.html";
-            EXPECT_FALSE(fs::is_regular_file(page)) << page;
+            const std::string page = under((folder.empty() ? "" : folder + "/") + "Lista.html");
+            EXPECT_FALSE(fs::is_regular_file(test_support::fsPath(page))) << page;
             if (folder.empty())
                 break;
         }
         // The failing folder's resources, made before the failure, stay.
-        EXPECT_TRUE(fs::exists(dest + "/W/res/estilo.css"));
+        EXPECT_TRUE(fs::exists(test_support::fsPath(under("res/estilo.css"))));
     }
 }
 
