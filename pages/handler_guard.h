@@ -14,6 +14,19 @@ namespace page_rules {
 // empty text for anything else. Only to be called inside a catch block.
 std::optional<std::string> messageOfCurrentException();
 
+// Hands the message of the exception being handled to `show`, unless it is of
+// the silent kind; a failure of showing itself ends there (out of memory: the
+// message loop goes on regardless). Only to be called inside a catch block.
+template <class Show>
+void showCurrentException(Show&& show) noexcept
+{
+    try {
+        if (const std::optional<std::string> message = messageOfCurrentException())
+            std::forward<Show>(show)(*message);
+    } catch (...) {
+    }
+}
+
 // Runs body; when it fails, calls onFailure inside the catch block (where
 // messageOfCurrentException answers) and returns false.
 template <class Body, class OnFailure>

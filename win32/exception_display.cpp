@@ -17,13 +17,7 @@ namespace win32 {
 
 void ExceptionDisplay::showCurrent() noexcept
 {
-    try {
-        if (const std::optional<std::string> message = page_rules::messageOfCurrentException())
-            show(*message);
-    } catch (...) {
-        // Nothing more can be shown when showing itself fails (out of memory);
-        // the message loop goes on regardless.
-    }
+    page_rules::showCurrentException([](const std::string& message) { show(message); });
 }
 
 void ExceptionDisplay::show(std::string_view message)

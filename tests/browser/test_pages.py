@@ -17,7 +17,6 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import urllib.parse
 from pathlib import Path
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -27,6 +26,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
+from source_trees import build_tree, shown, url_path  # noqa: E402
 
 DEPTH = 2
 
@@ -111,28 +111,12 @@ def windows_path(path):
     return 'Z:' + os.fsdecode(path).replace('/', '\\')
 
 
-def build_tree(folder, tree):
-    for name, content in tree.items():
-        path = os.path.join(folder, os.fsencode(name))
-        if content is None:
-            Path(os.fsdecode(path)).write_bytes(b'some bytes\n')
-        else:
-            os.mkdir(path)
-            build_tree(path, content)
-
-
 def file_names(tree):
     for name, content in tree.items():
         if content is None:
             yield shown(os.fsencode(name))
         else:
             yield from file_names(content)
-
-
-def shown(name):
-    """A name as a reader should see it: UTF-8 read as such, any other byte
-    from 0x80 up as the replacement character."""
-    return name.decode('utf-8', errors='replace')
 
 
 def expected_pages(source, page_folder, list_files):
@@ -173,12 +157,6 @@ def expected_pages(source, page_folder, list_files):
 
 def source_tree():
     return windows_legal(SOURCE_TREE) if WINE else SOURCE_TREE
-
-
-def url_path(url):
-    """The file a file:// URL names, as bytes, without its fragment."""
-    parts = urllib.parse.urlsplit(url)
-    return urllib.parse.unquote_to_bytes(parts.path)
 
 
 CLI = None

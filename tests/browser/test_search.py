@@ -13,7 +13,6 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import urllib.parse
 from pathlib import Path
 
 from selenium.webdriver.common.by import By
@@ -21,6 +20,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
+from source_trees import build_tree, shown, url_path  # noqa: E402
 
 DEPTH = 1
 MANY = 350  # more files than the page shows at once
@@ -60,20 +60,6 @@ QUERIES = [
 ]
 
 
-def build_tree(folder, tree):
-    for name, content in tree.items():
-        path = os.path.join(folder, os.fsencode(name))
-        if content is None:
-            Path(os.fsdecode(path)).write_bytes(b'x')
-        else:
-            os.mkdir(path)
-            build_tree(path, content)
-
-
-def shown(name):
-    return name.decode('utf-8', errors='replace')
-
-
 def listed_entries(source, page_folder):
     """Every entry a page lists, by its name as shown: (folder as the pages
     show it, the page it must link to, the page that lists it, is a folder)."""
@@ -92,10 +78,6 @@ def listed_entries(source, page_folder):
 
     walk(source, page_folder, 0)
     return entries
-
-
-def url_path(url):
-    return urllib.parse.unquote_to_bytes(urllib.parse.urlsplit(url).path)
 
 
 READ_RESULTS = """
@@ -128,7 +110,7 @@ class SearchPage(unittest.TestCase):
         destination = os.path.join(work, b'out')
         os.mkdir(source)
         os.mkdir(destination)
-        build_tree(source, SOURCE_TREE)
+        build_tree(source, SOURCE_TREE, file_bytes=b'x')
         run = subprocess.run([CLI, '--quiet', '--search', '--depth', str(DEPTH), source,
                               destination, 'Catálogo #1'.encode()],
                              capture_output=True, timeout=60)

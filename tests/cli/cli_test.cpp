@@ -4,6 +4,7 @@
 #include "cli/progress_line.h"
 #include "cli/run.h"
 #include "case_name.h"
+#include "captured_stream.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +39,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string contentsOf(std::FILE* file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file))
-        text.append(buffer, n);
-    return text;
-}
-
 // A stream to a file of its own, gone once closed. (The Windows C runtime's
 // tmpfile() makes its files in the drive's root under names that test
 // processes running side by side share.)
@@ -71,7 +61,7 @@ Outcome runCli(const std::vector<std::string>& args, const std::string& currentF
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(scratchStream(), &std::fclose);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(scratchStream(), &std::fclose);
     const int status = cli::run(args, currentFolder, out.get(), err.get(), terminal);
-    return {status, contentsOf(out.get()), contentsOf(err.get())};
+    return {status, test_support::contentsOf(out.get()), test_support::contentsOf(err.get())};
 }
 
 class Cli : public testing::Test {

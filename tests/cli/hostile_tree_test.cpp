@@ -10,6 +10,7 @@
 #include "platform/interrupt_cleanup.h"
 #include "platform/save_seam.h"
 #include "case_name.h"
+#include "captured_stream.h"
 #include "temp_tree.h"
 #include "tree_digest.h"
 
@@ -48,16 +49,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string contentsOf(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file))
-        text.append(buffer, n);
-    return text;
-}
-
 Outcome runInChild(const std::vector<std::string>& args, const std::string& currentFolder,
                    const ChildRun& how = {})
 {
@@ -88,8 +79,8 @@ Outcome runInChild(const std::vector<std::string>& args, const std::string& curr
         outcome.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         outcome.signal = WTERMSIG(wstatus);
-    outcome.out = contentsOf(out.get());
-    outcome.err = contentsOf(err.get());
+    outcome.out = test_support::contentsOf(out.get());
+    outcome.err = test_support::contentsOf(err.get());
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/path.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
+#include "page_resources.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@ namespace fs = std::filesystem;
 using test_support::TempTree;
 
 namespace {
-
-struct Resources {
-    platform::Picture dirIcon{resources::folderIconBmp()};
-    platform::Picture fileIcon{resources::fileIconBmp()};
-    platform::StringList css{resources::styleSheetLines()};
-};
 
 // Source and destination side by side in one scratch tree.
 class Walk : public testing::Test {
@@ -49,7 +44,7 @@ protected:
     }
 
     TempTree tree;
-    Resources resources;
+    test_support::PageResources resources;
 };
 
 bool contains(const std::string& text, const std::string& part)

@@ -5,6 +5,7 @@
 #include "engine/Dirlist.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
+#include "page_resources.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,6 @@ namespace fs = std::filesystem;
 using test_support::TempTree;
 
 namespace {
-
-struct Resources {
-    platform::Picture dirIcon{resources::folderIconBmp()};
-    platform::Picture fileIcon{resources::fileIconBmp()};
-    platform::StringList css{resources::styleSheetLines()};
-};
 
 class Refresh : public testing::Test {
 protected:
@@ -50,7 +45,7 @@ protected:
     }
 
     TempTree tree;
-    Resources resources;
+    test_support::PageResources resources;
 };
 
 bool contains(const std::string& text, const std::string& part)
