@@ -83,8 +83,7 @@ std::string usageText()
            "  -j, --jobs N  read folders and write pages with N threads (1 to " +
            std::to_string(parallel_generate::kMaxJobs) + ",\n"
            "                default 1); on a spinning or optical source disc more\n"
-           "                jobs may not help; with --search the listing runs on one\n"
-           "                thread\n"
+           "                jobs may not help\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"

@@ -37,6 +37,8 @@ struct GenerateWalk {
     std::vector<platform::FolderId> chain;
     // Every folder of the page tree made so far: the walk never reads its output.
     std::set<platform::FolderId> output;
+    // The folder being read's place in the page tree, for the page observer.
+    std::vector<std::uint32_t> place;
 
     // Whether a sub-folder may be descended into.
     bool mayEnter(const platform::FolderId& id) const
@@ -61,7 +63,7 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
         throw page_folder_check::EPageFolderOverlap(overlap, page_tree::pageFolder(outDir, listName),
                                                     path);
 
-    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras, {}, {}};
+    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras, {}, {}, {}};
     const platform::Folder out = platform::Folder::open(outDir);
     const platform::Folder source = platform::Folder::open(path);
     if (source.isOpen())
@@ -84,6 +86,7 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
     if (observer != nullptr)
         observer->folderEntered(path);
 
+    std::uint32_t subPages = 0;
     oslink::directory folder(source);
     while (folder.next()) {
         const std::string& name = folder.current;
@@ -103,7 +106,9 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
                     childSource = platform::Folder();
                 if (entered)
                     walk.chain.push_back(childSource.id());
+                walk.place.push_back(subPages++);
                 child.writePageFolder(walk, childSource, made.sub);
+                walk.place.pop_back();
                 if (entered)
                     walk.chain.pop_back();
             }
@@ -126,7 +131,8 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
     pageOptions.searchLink = walk.extras != nullptr && walk.extras->searchLink && level == 0;
     page_folder::savePage(*this, made, walk.maxLevel, pageOptions);
     if (walk.extras != nullptr && walk.extras->pages != nullptr)
-        walk.extras->pages->pageWritten(*this, page_tree::pageFolder(outDir, listName));
+        walk.extras->pages->pageWritten(*this, page_tree::pageFolder(outDir, listName), walk.place,
+                                        subPages);
     if (observer != nullptr)
         observer->folderWritten();
 }

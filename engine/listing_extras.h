@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DirList;
 namespace entry_details {
@@ -12,11 +13,19 @@ class DetailsReader;
 }
 
 // Told of every page once it is written, with the folder's sorted table: the
-// search index is built this way, during the one walk.
+// search index is built this way, during the one walk. Several threads may
+// write pages, one call at a time but in an order that depends on timing, so
+// each call also says where the page stands in the page tree: `place` holds,
+// from the top down, the folder's index among its parent's sub-folders that
+// get pages of their own, counted in the order the folder read met them (empty
+// for the top), and `subPages` how many of its own sub-folders get pages. The
+// one-thread walk writes the pages in the order these give: every sub-folder's
+// pages before its parent's, sub-folders in the order they were met.
 class PageObserver {
 public:
     virtual ~PageObserver() = default;
-    virtual void pageWritten(const DirList& sorted, const std::string& pageFolder) = 0;
+    virtual void pageWritten(const DirList& sorted, const std::string& pageFolder,
+                             const std::vector<std::uint32_t>& place, std::uint32_t subPages) = 0;
 };
 
 struct ListingExtras {

@@ -75,14 +75,20 @@ struct Node {
     entry_details::TableDetails details; // read while the folder is open, when asked for
     // The sub-folders whose pages are unwritten, plus one while this folder is read.
     std::atomic<int> pending{1};
+    // Where the page stands in the page tree, for the page observer: see
+    // PageObserver.
+    std::vector<std::uint32_t> place;
+    std::uint32_t subPages = 0;
 };
 
 class Walk {
 public:
     Walk(int jobs, bool listFiles, std::int32_t maxLevel, const page_folder::Resources& resources,
-         GenerateObserver* observer, entry_details::DetailsReader* details, bool searchLink)
+         GenerateObserver* observer, const ListingExtras* extras)
         : jobs_(jobs), listFiles_(listFiles), maxLevel_(maxLevel), resources_(resources),
-          observer_(observer), details_(details), searchLink_(searchLink)
+          observer_(observer), details_(extras != nullptr ? extras->details : nullptr),
+          searchLink_(extras != nullptr && extras->searchLink),
+          pages_(extras != nullptr ? extras->pages : nullptr)
     {
     }
 
@@ -215,6 +221,11 @@ private:
                     child->table->outDir = subFolder;
                     child->parent = node;
                     child->sub = sub;
+                    if (pages_ != nullptr) {
+                        child->place.reserve(node->place.size() + 1);
+                        child->place = node->place;
+                        child->place.push_back(static_cast<std::uint32_t>(children.size()));
+                    }
                     children.push_back(std::move(child));
                 }
             } else if (listFiles_) {
@@ -234,6 +245,7 @@ private:
             node->details = details_->read(*source, table);
         }
 
+        node->subPages = static_cast<std::uint32_t>(children.size());
         if (children.empty())
             return;
         node->sourceForChildren = source;
@@ -260,6 +272,11 @@ private:
                 options.details = &node->details;
             options.searchLink = searchLink_ && table.level == 0;
             page_folder::savePage(table, node->made, maxLevel_, options);
+            if (pages_ != nullptr) {
+                std::lock_guard lock(pagesMutex_);
+                pages_->pageWritten(table, page_tree::pageFolder(table.outDir, table.listName),
+                                    node->place, node->subPages);
+            }
             if (observer_.active())
                 observer_.folderWritten();
             std::shared_ptr<Node> parent = std::move(node->parent);
@@ -277,6 +294,8 @@ private:
     entry_details::DetailsReader* const details_;
     const bool searchLink_;
     std::mutex detailsMutex_; // the reader takes one folder at a time
+    PageObserver* const pages_;
+    std::mutex pagesMutex_; // and the page observer one page
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -297,7 +316,7 @@ void generate(DirList& top, int jobs, bool listFiles, std::int32_t maxLevel,
 {
     if (jobs < 1 || jobs > kMaxJobs)
         throw std::invalid_argument("jobs out of range");
-    if (jobs == 1 || (extras != nullptr && extras->pages != nullptr)) {
+    if (jobs == 1) {
         top.generate(listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras);
         return;
     }
@@ -307,8 +326,7 @@ void generate(DirList& top, int jobs, bool listFiles, std::int32_t maxLevel,
     if (overlap != page_folder_check::Overlap::None)
         throw page_folder_check::EPageFolderOverlap(
             overlap, page_tree::pageFolder(top.outDir, top.listName), top.path);
-    Walk walk(jobs, listFiles, maxLevel, {dirIcon, fileIcon, css}, observer,
-              extras != nullptr ? extras->details : nullptr, extras != nullptr && extras->searchLink);
+    Walk walk(jobs, listFiles, maxLevel, {dirIcon, fileIcon, css}, observer, extras);
     walk.run(top);
 }
 

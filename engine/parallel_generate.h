@@ -25,10 +25,9 @@ namespace parallel_generate {
 inline constexpr int kMaxJobs = 64;
 
 // As top.generate(...), with `jobs` threads (1 to kMaxJobs); one thread is
-// exactly top.generate. The observer and the details reader are called from
-// the threads one call at a time. A page observer in `extras` (the search
-// index) numbers the pages in the order they are written, so a listing with
-// one runs on one thread, and its files are still those of any other run.
+// exactly top.generate. The observer, the details reader and the page
+// observer in `extras` are called from the threads one call at a time; the
+// page observer learns each page's place in the tree, whatever the order.
 // `top`'s table is left filled and sorted.
 void generate(DirList& top, int jobs, bool listFiles, std::int32_t maxLevel,
               const platform::Picture& dirIcon, const platform::Picture& fileIcon,

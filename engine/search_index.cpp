@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdio>
+#include <stdexcept>
+#include <utility>
 
 namespace search_index {
 namespace {
@@ -27,6 +29,36 @@ bool isPlainScriptByte(unsigned char byte)
 {
     return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<' &&
            byte != '>' && byte != '&';
+}
+
+// The place of the page that comes just before the one at `place` in the
+// order of the one-thread walk: its last sub-folder's, if it has any; else the
+// sub-folder met before it, or before its nearest ancestor that has one; none
+// for the first page.
+std::optional<std::vector<std::uint32_t>> placeBefore(const std::vector<std::uint32_t>& place,
+                                                      std::uint32_t subPages)
+{
+    std::vector<std::uint32_t> before(place);
+    if (subPages > 0) {
+        before.push_back(subPages - 1);
+        return before;
+    }
+    while (!before.empty() && before.back() == 0)
+        before.pop_back();
+    if (before.empty())
+        return std::nullopt;
+    --before.back();
+    return before;
+}
+
+// A copy of a sorted table, in its order, for a page that must wait its turn.
+DirList copyOf(const DirList& sorted)
+{
+    DirList copy(sorted.path, sorted.level);
+    copy.listName = sorted.listName;
+    for (std::int32_t k = 0; k < sorted.count(); ++k)
+        copy.add(sorted.nameRef(k), sorted.kindAt(k));
+    return copy;
 }
 
 void replaceAll(std::string& text, std::string_view placeholder, std::string_view value)
@@ -120,14 +152,32 @@ std::string SearchIndex::pageUrl(const std::string& pageFolder) const
     return url;
 }
 
-void SearchIndex::pageWritten(const DirList& sorted, const std::string& pageFolder)
+void SearchIndex::pageWritten(const DirList& sorted, const std::string& pageFolder,
+                              const std::vector<std::uint32_t>& place, std::uint32_t subPages)
+{
+    std::optional<Place> before = placeBefore(place, subPages);
+    if (before && before != last_) {
+        // Only the one page after `before` can wait under it.
+        early_.insert_or_assign(std::move(*before), EarlyPage{copyOf(sorted), pageUrl(pageFolder), place});
+        return;
+    }
+    add(sorted, pageUrl(pageFolder));
+    last_ = place;
+    for (auto next = early_.find(*last_); next != early_.end(); next = early_.find(*last_)) {
+        add(next->second.table, next->second.url);
+        last_ = std::move(next->second.place);
+        early_.erase(next);
+    }
+}
+
+void SearchIndex::add(const DirList& sorted, const std::string& url)
 {
     const std::int64_t id = nextFolder_++;
     const std::string idText = std::to_string(id);
     piece_.append("ordivexBusca.pasta(").append(idText).push_back(',');
     appendScriptString(piece_, sorted.path);
     piece_.push_back(',');
-    appendScriptString(piece_, pageUrl(pageFolder));
+    appendScriptString(piece_, url);
     piece_.append(");\n");
 
     const auto level = static_cast<std::size_t>(sorted.level < 0 ? 0 : sorted.level);
@@ -196,6 +246,10 @@ void SearchIndex::flush()
 
 void SearchIndex::finish(std::string_view pageTemplate, const std::string& sourcePath)
 {
+    // A finished walk has told of every page: one still waiting has lost the
+    // page before it, and the data would be wrong.
+    if (!early_.empty())
+        throw std::logic_error("search data: a page is missing before " + early_.begin()->second.url);
     if (!piece_.empty() || written_ == 0)
         flush();
     std::string origin;

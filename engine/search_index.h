@@ -9,18 +9,24 @@
 //   ordivexBusca.pasta(ID, "folder as the pages show it", "its page, from the top");
 //   ordivexBusca.itens(FOLDER, ["name", ...], [index, OWN, ...]);
 //   ordivexBusca.fim(PIECE);
-// Folders get their IDs as their pages are written (children before their
-// parent), so every ID is defined in the same piece or an earlier one. The
+// Folders get their IDs in the order of a one-thread walk (children before
+// their parent, in the order the folder read met them), whatever the order the
+// pages were written in, so every ID is defined in the same piece or an earlier
+// one and the files are the same for any number of threads. A page written
+// before its turn waits, its table copied, until those before it are in. The
 // second list of `itens` names the entries that are folders, by their index in
 // the call, each with the ID of its own page or -1. Strings are pure ASCII:
 // everything else, and < > & and the line separators, as \uXXXX; any byte
 // that is not UTF-8, and a C1 control, as U+FFFD, as the pages show them. Links are %XX-escaped as the pages' links are,
 // so a name that is not UTF-8 still links exactly.
 
+#include "engine/Dirlist.h"
 #include "engine/listing_extras.h"
 #include "platform/folder.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,7 +51,9 @@ public:
     SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
                 std::size_t pieceBytes = kPieceBytes);
 
-    void pageWritten(const DirList& sorted, const std::string& pageFolder) override;
+    // One call at a time.
+    void pageWritten(const DirList& sorted, const std::string& pageFolder,
+                     const std::vector<std::uint32_t>& place, std::uint32_t subPages) override;
     // Writes the last piece and the search page from its template, where
     // {{ORIGEM}} becomes the source folder (as page text), {{PECAS}} the number
     // of pieces and {{ITENS}} the number of entries. Raises as the saves do.
@@ -53,9 +61,19 @@ public:
 
     std::size_t entries() const { return entries_; }
     std::size_t pieces() const { return written_; }
+    // Pages told of but not yet in the data, waiting for their turn.
+    std::size_t waiting() const { return early_.size(); }
 
 private:
+    using Place = std::vector<std::uint32_t>;
+    struct EarlyPage {
+        DirList table;
+        std::string url;
+        Place place;
+    };
+
     std::string pageUrl(const std::string& pageFolder) const;
+    void add(const DirList& sorted, const std::string& url);
     void flushIfFull();
     void flush();
 
@@ -75,6 +93,10 @@ private:
     // Per level, the IDs of the pages written whose parent's page is not yet:
     // the parent's table then finds its sub-folders' pages by name.
     std::vector<std::unordered_map<std::string, std::int64_t>> waiting_;
+    // The place of the last page added, none before the first; and the pages
+    // written early, each under the place of the page that comes just before it.
+    std::optional<Place> last_;
+    std::map<Place, EarlyPage> early_;
 };
 
 } // namespace search_index

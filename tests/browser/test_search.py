@@ -4,7 +4,7 @@ headless Chromium and types queries into it the way a reader does: each finds
 the entries expected (ignoring case and accents), shows each with its folder,
 links to the page that lists it, and no name turns into markup or script.
 
-    /usr/bin/python3 test_search.py --cli PATH/TO/ordivex-cli [unittest options]
+    /usr/bin/python3 test_search.py --cli PATH/TO/ordivex-cli [--jobs N] [unittest options]
 """
 
 import argparse
@@ -23,6 +23,8 @@ from headless_chromium import Browser  # noqa: E402
 from source_trees import build_tree, shown, url_path  # noqa: E402
 
 DEPTH = 1
+CLI = None
+JOBS = 1
 MANY = 350  # more files than the page shows at once
 
 # A dict is a folder, None a file. Below DEPTH, "deep" is listed on its
@@ -111,7 +113,8 @@ class SearchPage(unittest.TestCase):
         os.mkdir(source)
         os.mkdir(destination)
         build_tree(source, SOURCE_TREE, file_bytes=b'x')
-        run = subprocess.run([CLI, '--quiet', '--search', '--depth', str(DEPTH), source,
+        run = subprocess.run([CLI, '--quiet', '--search', '--depth', str(DEPTH),
+                              '--jobs', str(JOBS), source,
                               destination, 'Catálogo #1'.encode()],
                              capture_output=True, timeout=60)
         if run.returncode != 0:
@@ -210,11 +213,13 @@ class SearchPage(unittest.TestCase):
 
 
 def main():
-    global CLI
+    global CLI, JOBS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--cli', required=True, help='the ordivex-cli to test')
+    parser.add_argument('--jobs', type=int, default=1, help='threads ordivex-cli writes with')
     options, rest = parser.parse_known_args()
     CLI = os.path.abspath(options.cli)
+    JOBS = options.jobs
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

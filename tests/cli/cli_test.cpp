@@ -209,7 +209,7 @@ TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
 {
     makeWideTree(tree / "wide");
     const std::vector<std::vector<std::string>> optionSets = {
-        {}, {"--no-files"}, {"--details"}, {"--details", "--search"}};
+        {}, {"--no-files"}, {"--details"}, {"--search"}, {"--details", "--search"}};
     for (std::size_t k = 0; k < optionSets.size(); ++k) {
         const std::string one = "one" + std::to_string(k), many = "many" + std::to_string(k);
         test_support::makeFolders(tree / one);

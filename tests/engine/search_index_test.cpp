@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -161,6 +162,84 @@ TEST_F(Index, SmallPiecesCutCallsAndDefineEveryFolderBeforeItsUse)
     }
     EXPECT_EQ(names, index->entries());
     EXPECT_EQ(index->entries(), 6u); // 100% #1, Fotos, nota.txt, 2005, praia.jpg, julho
+}
+
+// Pages written by several threads reach the index in an order that depends
+// on timing, children still before their parent; the data must not.
+TEST(IndexOrder, PagesToldOutOfTurnGiveTheDataOfTheOneThreadOrder)
+{
+    // A page tree: its place, its sub-folders with pages, and its entries.
+    struct Page {
+        std::vector<std::uint32_t> place;
+        std::uint32_t subPages;
+        std::string name;
+        std::vector<std::string> folders;
+        std::vector<std::string> files;
+    };
+    const std::vector<Page> oneThreadOrder = {
+        {{0, 0}, 0, "julho", {}, {"praia.jpg"}},
+        {{0, 1}, 0, "agosto", {"fundo"}, {}},
+        {{0}, 2, "2005", {"agosto", "julho"}, {"capa.png"}},
+        {{1}, 0, "vazia", {}, {}},
+        {{2, 0}, 0, "x<y>", {}, {"</script>"}},
+        {{2}, 1, "outra", {"x<y>"}, {"b.txt", "a.txt"}},
+        {{}, 3, "L", {"outra", "2005", "vazia"}, {"nota.txt"}},
+    };
+    // Each a permutation that writes every page after its sub-folders' pages.
+    const std::vector<std::vector<std::size_t>> orders = {
+        {0, 1, 2, 3, 4, 5, 6}, {4, 5, 3, 1, 0, 2, 6}, {3, 1, 4, 0, 5, 2, 6}, {1, 4, 0, 3, 2, 5, 6}};
+    TempTree tree;
+    std::vector<std::string> expected;
+    for (std::size_t run = 0; run < orders.size(); ++run) {
+        const std::string out = tree / ("out" + std::to_string(run));
+        test_support::makeFolders(out);
+        search_index::SearchIndex index(out, "L", 2, 1);
+        std::size_t mostWaiting = 0;
+        for (std::size_t k : orders[run]) {
+            const Page& page = oneThreadOrder[k];
+            std::string path = "/src", folder = platform::joinPath(out, "L");
+            for (std::size_t up = 0; up < page.place.size(); ++up) {
+                // The names down to this page, found from its ancestors' places.
+                for (const Page& other : oneThreadOrder)
+                    if (other.place.size() == up + 1 &&
+                        std::equal(other.place.begin(), other.place.end(), page.place.begin())) {
+                        path += "/" + other.name;
+                        folder = platform::joinPath(platform::joinPath(folder, "sub"), other.name);
+                    }
+            }
+            DirList table(path, static_cast<std::int32_t>(page.place.size()));
+            table.listName = page.name;
+            table.add("..", DirList::kFolderMark);
+            for (const std::string& name : page.folders)
+                table.add(name, DirList::kFolderMark);
+            for (const std::string& name : page.files)
+                table.add(name, DirList::kFileMark);
+            table.sort();
+            index.pageWritten(table, folder, page.place, page.subPages);
+            mostWaiting = std::max(mostWaiting, index.waiting());
+        }
+        EXPECT_EQ(index.waiting(), 0u);
+        if (run > 0) {
+            EXPECT_GT(mostWaiting, 0u) << "order " << run << " never wrote a page early";
+        }
+        index.finish("{{PECAS}} {{ITENS}}", "/src");
+        std::vector<std::string> files = {test_support::readFile(out + "/L/busca.html")};
+        for (std::size_t n = 1; n <= index.pieces(); ++n)
+            files.push_back(test_support::readFile(out + "/L/" + search_index::pieceFile(n)));
+        if (run == 0) {
+            expected = files;
+            // The top links its sub-folders to their pages: 2005 is ID 2, outra 5, vazia 3.
+            std::string all;
+            for (const std::string& file : files)
+                all += file;
+            EXPECT_TRUE(contains(all, "ordivexBusca.pasta(6,")) << all;
+            EXPECT_TRUE(contains(all, "ordivexBusca.itens(6,[\"2005\"],[0,2]);")) << all;
+            EXPECT_TRUE(contains(all, "ordivexBusca.itens(6,[\"outra\"],[0,5]);")) << all;
+            EXPECT_TRUE(contains(all, "ordivexBusca.itens(6,[\"vazia\"],[0,3]);")) << all;
+        } else {
+            EXPECT_EQ(files, expected) << "order " << run;
+        }
+    }
 }
 
 } // namespace
