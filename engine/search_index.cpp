@@ -51,16 +51,6 @@ std::optional<std::vector<std::uint32_t>> placeBefore(const std::vector<std::uin
     return before;
 }
 
-// A copy of a sorted table, in its order, for a page that must wait its turn.
-DirList copyOf(const DirList& sorted)
-{
-    DirList copy(sorted.path, sorted.level);
-    copy.listName = sorted.listName;
-    for (std::int32_t k = 0; k < sorted.count(); ++k)
-        copy.add(sorted.nameRef(k), sorted.kindAt(k));
-    return copy;
-}
-
 void replaceAll(std::string& text, std::string_view placeholder, std::string_view value)
 {
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
@@ -158,19 +148,45 @@ void SearchIndex::pageWritten(const DirList& sorted, const std::string& pageFold
     std::optional<Place> before = placeBefore(place, subPages);
     if (before && before != last_) {
         // Only the one page after `before` can wait under it.
-        early_.insert_or_assign(std::move(*before), EarlyPage{copyOf(sorted), pageUrl(pageFolder), place});
+        early_.insert_or_assign(std::move(*before), EarlyPage(sorted, pageUrl(pageFolder), place));
         return;
     }
     add(sorted, pageUrl(pageFolder));
     last_ = place;
     for (auto next = early_.find(*last_); next != early_.end(); next = early_.find(*last_)) {
-        add(next->second.table, next->second.url);
+        add(next->second, next->second.url);
         last_ = std::move(next->second.place);
         early_.erase(next);
     }
 }
 
-void SearchIndex::add(const DirList& sorted, const std::string& url)
+SearchIndex::EarlyPage::EarlyPage(const DirList& sorted, std::string url, const Place& place)
+    : path(sorted.path), level(sorted.level), listName(sorted.listName), url(std::move(url)),
+      place(place)
+{
+    const auto count = static_cast<std::size_t>(sorted.count());
+    std::size_t bytes = 0;
+    for (std::int32_t k = 0; k < sorted.count(); ++k)
+        bytes += sorted.nameRef(k).size();
+    names.reserve(bytes);
+    ends.reserve(count);
+    kinds.reserve(count);
+    for (std::int32_t k = 0; k < sorted.count(); ++k) {
+        names.append(sorted.nameRef(k));
+        ends.push_back(names.size());
+        kinds.append(sorted.kindAt(k));
+    }
+}
+
+std::string_view SearchIndex::EarlyPage::nameRef(std::int32_t k) const
+{
+    const auto at = static_cast<std::size_t>(k);
+    const std::size_t start = at == 0 ? 0 : ends[at - 1];
+    return std::string_view(names).substr(start, ends[at] - start);
+}
+
+template <class Table>
+void SearchIndex::add(const Table& sorted, const std::string& url)
 {
     const std::int64_t id = nextFolder_++;
     const std::string idText = std::to_string(id);

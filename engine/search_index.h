@@ -20,7 +20,6 @@
 // that is not UTF-8, and a C1 control, as U+FFFD, as the pages show them. Links are %XX-escaped as the pages' links are,
 // so a name that is not UTF-8 still links exactly.
 
-#include "engine/Dirlist.h"
 #include "engine/listing_extras.h"
 #include "platform/folder.h"
 
@@ -66,14 +65,29 @@ public:
 
 private:
     using Place = std::vector<std::uint32_t>;
+    // A page told of before its turn: what the data needs of its table, kept
+    // as compactly as it can be (many may wait while a big sub-tree is walked),
+    // read the way a table is read.
     struct EarlyPage {
-        DirList table;
+        EarlyPage(const DirList& sorted, std::string url, const Place& place);
+        std::int32_t count() const { return static_cast<std::int32_t>(kinds.size()); }
+        std::string_view nameRef(std::int32_t k) const;
+        std::string_view kindAt(std::int32_t k) const { return {&kinds[static_cast<std::size_t>(k)], 1}; }
+
+        std::string path;
+        std::int32_t level;
+        std::string listName;
+        std::string names;             // side by side
+        std::vector<std::size_t> ends; // where each name ends in `names`
+        std::string kinds;             // one mark per entry
         std::string url;
         Place place;
     };
 
     std::string pageUrl(const std::string& pageFolder) const;
-    void add(const DirList& sorted, const std::string& url);
+    // Adds a sorted table, or an early page, to the data.
+    template <class Table>
+    void add(const Table& sorted, const std::string& url);
     void flushIfFull();
     void flush();
 
