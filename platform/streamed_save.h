@@ -20,6 +20,7 @@
 
 #include "platform/folder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,10 +63,11 @@ private:
     void writeAll(std::string_view bytes);
     bool compare(std::string_view piece);
 
-    int folder_;
+    // The system's handles (a descriptor on POSIX, a HANDLE on Windows); -1 for none.
+    std::intptr_t folder_;
     std::string name_;
     std::string shownPath_;
-    int old_ = -1;                   // the existing file while its bytes still match
+    std::intptr_t old_ = -1;         // the existing file while its bytes still match
     unsigned long long oldSize_ = 0;
     unsigned long long matched_ = 0; // bytes of the existing file matched so far
     std::unique_ptr<PartFile> part_; // the file being written, once writing has started

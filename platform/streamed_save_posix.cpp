@@ -102,7 +102,7 @@ struct StreamedSave::PartFile {
 
 StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::string shownPath,
                            Existing existing)
-    : folder_(static_cast<int>(folder.native())), name_(name), shownPath_(std::move(shownPath))
+    : folder_(folder.native()), name_(name), shownPath_(std::move(shownPath))
 {
     if (!folder.isOpen()) {
         const std::error_code why = folder.error();

@@ -1,54 +1,307 @@
-// The Windows save in pieces: the pieces are gathered and saved whole through
-// saveBytesIn when the save ends, so a file is still never seen half-written.
-// It neither bounds the memory of a big page nor keeps an equal file yet.
+// The Windows save in pieces. Win32 has no calls relative to a folder handle,
+// so the files are reached through the held folder's path (see folder_state.h);
+// folder_ is the folder's FolderState, old_ the HANDLE of the existing file.
 
 #include "platform/streamed_save.h"
 
-#include "platform/create_file.h"
+#include "platform/exception.h"
+#include "platform/save_seam.h"
+#include "platform/windows/error.h"
+#include "platform/windows/folder_state.h"
+#include "platform/windows/live_temporaries.h"
+#include "platform/windows/wide_text.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace platform {
+namespace {
 
+save_seam::BeforeReplace beforeReplace = nullptr;
+
+std::string reasonOf(DWORD error)
+{
+    return windows::errorFrom(error).message();
+}
+
+HANDLE handleOf(std::intptr_t value)
+{
+    return reinterpret_cast<HANDLE>(value);
+}
+
+std::wstring pathIn(std::intptr_t folder, std::wstring_view name)
+{
+    return windows::childPath(*reinterpret_cast<const windows::FolderState*>(folder), name);
+}
+
+// A name of its own per save of this process, short whatever the file's name,
+// and plainly not a page.
+std::wstring temporaryName()
+{
+    static std::atomic<unsigned long> counter{0};
+    return L".ordivex-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter.fetch_add(1)) + L".tmp";
+}
+
+// Whether attributes belong to something other than a plain file: a folder, a
+// link or junction (any reparse point), a device.
+bool notAPlainFile(DWORD attributes)
+{
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
+// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+// False, the last error set, on failure.
+bool readAt(HANDLE file, char* into, std::size_t size, unsigned long long offset, std::size_t& got)
+{
+    got = 0;
+    while (got < size) {
+        OVERLAPPED at{};
+        const unsigned long long from = offset + got;
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        DWORD done = 0;
+        if (::ReadFile(file, into + got, static_cast<DWORD>(size - got), &done, &at) == 0) {
+            if (::GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            return false;
+        }
+        if (done == 0)
+            break;
+        got += done;
+    }
+    return true;
+}
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+char* chunkBuffer()
+{
+    thread_local std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+    return buffer.get();
+}
+
+} // namespace
+
+// A file being written: removed on every way out that has not kept it, and
+// recorded, while it may need removing, for the interrupt cleanup. It is
+// recorded only once made, so the cleanup never removes a file that was there
+// before.
 struct StreamedSave::PartFile {
-    const Folder* folder;
-    std::string bytes;
+    explicit PartFile(std::wstring path) : path(std::move(path)) {}
+    ~PartFile()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+        if (made && !kept)
+            ::DeleteFileW(path.c_str());
+        if (ticket >= 0)
+            windows::live_temporaries::remove(ticket);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    // Makes the file, never opening what is there (a link or junction
+    // included); binary, as every Windows file handle is. Delete sharing lets
+    // the interrupt cleanup remove it while it is written.
+    bool create()
+    {
+        handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        made = handle != INVALID_HANDLE_VALUE;
+        if (made)
+            ticket = windows::live_temporaries::add(path);
+        return made;
+    }
+
+    std::wstring path;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int ticket = -1;
+    bool made = false;
+    bool kept = false;
 };
 
 StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::string shownPath,
-                           Existing)
-    : folder_(-1), name_(name), shownPath_(std::move(shownPath)),
-      part_(std::make_unique<PartFile>(PartFile{&folder, {}}))
+                           Existing existing)
+    : folder_(folder.native()), name_(name), shownPath_(std::move(shownPath))
 {
+    if (!folder.isOpen()) {
+        const std::error_code why = folder.error();
+        throw EFCreateError(shownPath_, why ? why.message() : reasonOf(ERROR_INVALID_HANDLE));
+    }
+    // A file not there yet is written in place: there is nothing to lose.
+    // Where one may be there to keep, it is looked at first.
+    DWORD createError = ERROR_FILE_EXISTS;
+    if (existing != Existing::KeepWhenEqual) {
+        if (createInPlace())
+            return;
+        createError = ::GetLastError();
+    }
+    // Only a plain file is replaced; a link, a junction, a folder or a device
+    // where the file goes is left as it is. The handle stands for the entry
+    // itself (no link followed), and a folder opens too, to be told apart.
+    const std::wstring target = pathIn(folder_, windows::widen(name_));
+    const DWORD access = existing == Existing::KeepWhenEqual ? GENERIC_READ : FILE_READ_ATTRIBUTES;
+    const HANDLE present =
+        ::CreateFileW(target.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (present == INVALID_HANDLE_VALUE) {
+        const DWORD openError = ::GetLastError();
+        if (openError == ERROR_FILE_NOT_FOUND && createInPlace())
+            return;
+        // Not to be opened (not readable, or in use): what it is decides.
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            throw EFCreateError(shownPath_, reasonOf(createError == ERROR_FILE_EXISTS ? openError : createError));
+        if (notAPlainFile(attributes))
+            throw EFCreateError(shownPath_, "not a regular file");
+        startReplacement();
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileInformationByHandle(present, &information) == 0 || notAPlainFile(information.dwFileAttributes)) {
+        ::CloseHandle(present);
+        throw EFCreateError(shownPath_, "not a regular file");
+    }
+    if (existing == Existing::KeepWhenEqual) {
+        old_ = reinterpret_cast<std::intptr_t>(present);
+        oldSize_ = (static_cast<unsigned long long>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+        return;
+    }
+    ::CloseHandle(present);
+    startReplacement();
 }
 
-StreamedSave::~StreamedSave() = default;
+StreamedSave::~StreamedSave()
+{
+    if (old_ != -1)
+        ::CloseHandle(handleOf(old_));
+}
 
+// Makes the file in place; false, the last error set, when something is there
+// already. (A folder in the way, or a folder that may not be written, answers
+// with "access denied".) A file that cannot be made at all raises.
 bool StreamedSave::createInPlace()
 {
-    return false;
+    auto part = std::make_unique<PartFile>(pathIn(folder_, windows::widen(name_)));
+    if (!part->create()) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED)
+            throw EFCreateError(shownPath_, reasonOf(error));
+        part.reset();
+        ::SetLastError(error);
+        return false;
+    }
+    part_ = std::move(part);
+    return true;
 }
 
-void StreamedSave::startReplacement() {}
+void StreamedSave::startReplacement()
+{
+    auto part = std::make_unique<PartFile>(pathIn(folder_, temporaryName()));
+    if (!part->create())
+        throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
+    part_ = std::move(part);
+    replacing_ = true;
+    // The bytes that matched come from the old file, which is then let go.
+    char* buffer = chunkBuffer();
+    for (unsigned long long copied = 0; copied < matched_;) {
+        const std::size_t size = static_cast<std::size_t>(std::min<unsigned long long>(kChunk, matched_ - copied));
+        std::size_t got = 0;
+        if (!readAt(handleOf(old_), buffer, size, copied, got))
+            throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
+        if (got != size)
+            throw EFWriteError(shownPath_, "the file shrank while read");
+        writeAll({buffer, size});
+        copied += size;
+    }
+    if (old_ != -1) {
+        ::CloseHandle(handleOf(old_));
+        old_ = -1;
+    }
+}
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
-    part_->bytes.append(bytes);
+    // A short write (a full disk) must not pass for a save.
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD done = 0;
+        if (::WriteFile(part_->handle, bytes.data(), chunk, &done, nullptr) == 0)
+            throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
+        if (done == 0)
+            throw EFWriteError(shownPath_, reasonOf(ERROR_WRITE_FAULT));
+        bytes.remove_prefix(done);
+    }
 }
 
-bool StreamedSave::compare(std::string_view)
+// Whether the existing file goes on with `piece`; matched_ counts the bytes
+// that agree, up to the first difference.
+bool StreamedSave::compare(std::string_view piece)
 {
-    return false;
+    char* buffer = chunkBuffer();
+    while (!piece.empty()) {
+        const std::size_t size = std::min(piece.size(), kChunk);
+        std::size_t read = 0;
+        if (!readAt(handleOf(old_), buffer, size, matched_, read))
+            return false;
+        // Equal is the common case, and memcmp tells it fastest.
+        const std::size_t same =
+            std::memcmp(piece.data(), buffer, read) == 0
+                ? read
+                : static_cast<std::size_t>(std::mismatch(piece.begin(), piece.begin() + read, buffer).first -
+                                           piece.begin());
+        matched_ += same;
+        if (same < size)
+            return false;
+        piece.remove_prefix(size);
+    }
+    return true;
 }
 
 void StreamedSave::write(std::string_view piece)
 {
-    writeAll(piece);
+    if (part_) {
+        writeAll(piece);
+        return;
+    }
+    const unsigned long long before = matched_;
+    if (compare(piece))
+        return;
+    const auto agreed = static_cast<std::size_t>(matched_ - before);
+    startReplacement();
+    writeAll(piece.substr(agreed));
 }
 
+// No FlushFileBuffers: it would cost a listing many times its run. A replaced
+// page is the old or the new one: the rename that replaces it is a single
+// step on NTFS.
 bool StreamedSave::finish()
 {
-    saveBytesIn(*part_->folder, name_, part_->bytes, shownPath_);
+    if (!part_) {
+        // Every piece matched: the file is kept when it ends here too.
+        if (matched_ == oldSize_) {
+            ::CloseHandle(handleOf(old_));
+            old_ = -1;
+            return false;
+        }
+        startReplacement();
+    }
+    const HANDLE handle = std::exchange(part_->handle, INVALID_HANDLE_VALUE);
+    if (::CloseHandle(handle) == 0)
+        throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
+    if (replacing_) {
+        if (beforeReplace != nullptr)
+            beforeReplace(name_);
+        const std::wstring target = pathIn(folder_, windows::widen(name_));
+        if (::MoveFileExW(part_->path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+            throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
+    }
+    part_->kept = true;
     part_.reset();
     return true;
 }
@@ -61,4 +314,12 @@ bool saveFile(const Folder& folder, std::string_view name, std::string_view byte
     return save.finish();
 }
 
+namespace save_seam {
+
+void setBeforeReplace(BeforeReplace hook)
+{
+    beforeReplace = hook;
+}
+
+} // namespace save_seam
 } // namespace platform

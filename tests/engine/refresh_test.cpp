@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -53,29 +55,31 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// Every file of the page tree by path, with its inode and modification time:
-// what a refresh has written over shows as a changed time.
-std::map<std::string, std::pair<ino_t, std::int64_t>> fileTimes(const std::string& root)
+// Every file of the page tree by path, with its modification time (and on
+// POSIX its inode): what a refresh has written over shows as a changed time.
+std::map<std::string, std::pair<std::uint64_t, fs::file_time_type>> fileTimes(const std::string& root)
 {
-    std::map<std::string, std::pair<ino_t, std::int64_t>> times;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::map<std::string, std::pair<std::uint64_t, fs::file_time_type>> times;
+    for (const auto& entry : fs::recursive_directory_iterator(test_support::fsPath(root))) {
         if (!entry.is_regular_file())
             continue;
+        std::uint64_t inode = 0;
+#ifndef _WIN32
         struct stat info {};
         EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
-        times[fs::relative(entry.path(), root).string()] = {
-            info.st_ino, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+        inode = info.st_ino;
+#endif
+        times[test_support::genericText(fs::relative(entry.path(), test_support::fsPath(root)))] = {inode, entry.last_write_time()};
     }
     return times;
 }
 
 void ageTree(const std::string& root)
 {
-    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) {
-            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), old, 0), 0);
-        }
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    for (const auto& entry : fs::recursive_directory_iterator(test_support::fsPath(root)))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), old);
 }
 
 TEST_F(Refresh, AnUnchangedSourceWritesNothing)

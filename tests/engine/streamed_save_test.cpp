@@ -10,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+namespace fs = std::filesystem;
 using test_support::TempTree;
 
 namespace {
@@ -28,20 +31,19 @@ struct SaveCase {
     bool kept;
 };
 
-// An old time, so a write shows as a changed modification time.
-constexpr time_t kOldTime = 1'000'000'000;
+// An old time, so a write shows as a changed modification time; whole
+// seconds, which every file system keeps exactly.
+const fs::file_time_type kOldTime =
+    std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
 
 void ageFile(const std::string& path)
 {
-    const timespec times[2] = {{kOldTime, 0}, {kOldTime, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    fs::last_write_time(test_support::fsPath(path), kOldTime);
 }
 
-struct stat statOf(const std::string& path)
+fs::file_time_type modifiedAt(const std::string& path)
 {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info;
+    return fs::last_write_time(test_support::fsPath(path));
 }
 
 class KeepWhenEqual : public testing::TestWithParam<SaveCase> {};
@@ -65,7 +67,7 @@ TEST_P(KeepWhenEqual, LeavesAnEqualFileAndOtherwiseSavesExactlyTheNewBytes)
     EXPECT_EQ(test_support::readFile(path), expected);
     EXPECT_EQ(test_support::snapshot(tree.path()).size(), 1u) << "a temporary file was left";
     if (GetParam().before) {
-        EXPECT_EQ(statOf(path).st_mtim.tv_sec == kOldTime, GetParam().kept);
+        EXPECT_EQ(modifiedAt(path) == kOldTime, GetParam().kept);
     }
 }
 
@@ -96,7 +98,7 @@ TEST(Replace, WritesOverAnEqualFile)
     ageFile(path);
     EXPECT_TRUE(platform::saveFile(platform::Folder::open(tree.path()), "estilo.css", "same", path,
                                    platform::Existing::Replace));
-    EXPECT_NE(statOf(path).st_mtim.tv_sec, kOldTime);
+    EXPECT_NE(modifiedAt(path), kOldTime);
     EXPECT_EQ(test_support::readFile(path), "same");
 }
 
@@ -104,17 +106,23 @@ TEST(KeepWhenEqual, NeverOpensWhatIsNotARegularFile)
 {
     TempTree tree;
     test_support::writeFile(tree / "target", "same");
-    ASSERT_EQ(::symlink("target", (tree / "link").c_str()), 0);
     test_support::makeFolders(tree / "folder");
+    std::vector<std::string> names = {"folder", "missing-folder/x"};
+#ifndef _WIN32
+    ASSERT_EQ(::symlink("target", (tree / "link").c_str()), 0);
+    names.push_back("link");
+#endif
     const platform::Folder folder = platform::Folder::open(tree.path());
-    for (const char* name : {"link", "folder", "missing-folder/x"}) {
-        try {
-            platform::saveFile(folder, name, "same", tree / name, platform::Existing::KeepWhenEqual);
-            FAIL() << "no error raised for " << name;
-        } catch (const platform::EFCreateError& error) {
-            EXPECT_EQ(error.message(), "Cannot create file " + tree / name);
+    for (const platform::Existing existing : {platform::Existing::KeepWhenEqual, platform::Existing::Replace})
+        for (const std::string& name : names) {
+            try {
+                platform::saveFile(folder, name, "same", tree / name, existing);
+                FAIL() << "no error raised for " << name;
+            } catch (const platform::EFCreateError& error) {
+                EXPECT_EQ(error.message(), "Cannot create file " + tree / name);
+            }
         }
-    }
+    EXPECT_TRUE(fs::is_directory(test_support::fsPath(tree / "folder")));
     EXPECT_EQ(test_support::readFile(tree / "target"), "same");
 }
 
