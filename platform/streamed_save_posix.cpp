@@ -65,8 +65,9 @@ char* chunkBuffer()
 
 // A file being written: removed on every way out that has not kept it, and
 // recorded, while it may need removing, for the interrupt cleanup. It is
-// recorded only once made, so the cleanup never removes a file that was there
-// before.
+// recorded in the same write step that makes it, so no file of a save is ever
+// there unrecorded, and the cleanup never removes a file that was there
+// before (a make that finds one there forgets the record again at once).
 struct StreamedSave::PartFile {
     PartFile(int folder, const char* name) : folder(folder)
     {
@@ -74,6 +75,7 @@ struct StreamedSave::PartFile {
     }
     ~PartFile()
     {
+        const live_temporaries::WriteStep step;
         if (fd >= 0)
             ::close(fd);
         if (made && !kept)
@@ -83,13 +85,38 @@ struct StreamedSave::PartFile {
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
+    // False with errno set when the file is not made.
     bool create()
     {
+        const live_temporaries::WriteStep step;
+        slot = live_temporaries::add(folder, name);
+        if (slot < 0) {
+            errno = EMFILE;
+            return false;
+        }
         fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         made = fd >= 0;
-        if (made)
-            slot = live_temporaries::add(folder, name);
+        if (!made) {
+            const int why = errno;
+            live_temporaries::remove(std::exchange(slot, -1));
+            errno = why;
+        }
         return made;
+    }
+
+    enum class Failed { Nothing, Close, Rename };
+    // Ends the file: closed, and moved over `replaced` when given; kept from
+    // then on. errno tells why when a step failed.
+    Failed complete(const char* replaced)
+    {
+        const live_temporaries::WriteStep step;
+        if (::close(std::exchange(fd, -1)) != 0)
+            return Failed::Close;
+        if (replaced != nullptr && ::renameat(folder, name, folder, replaced) != 0)
+            return Failed::Rename;
+        kept = true;
+        live_temporaries::remove(std::exchange(slot, -1));
+        return Failed::Nothing;
     }
 
     int folder;
@@ -180,6 +207,7 @@ void StreamedSave::startReplacement()
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
+    const live_temporaries::WriteStep step;
     // A short write (a full disk, a file-size limit) must not pass for a save.
     while (!bytes.empty()) {
         const ssize_t n = ::write(part_->fd, bytes.data(), bytes.size());
@@ -247,16 +275,16 @@ bool StreamedSave::finish()
     // left-over ".ordivex-*.tmp"), but a replaced page is the old or the new
     // one on file systems that order a rename-replace after its data, as ext4
     // does by default.
-    const int fd = std::exchange(part_->fd, -1);
-    if (::close(fd) != 0)
+    if (replacing_ && beforeReplace != nullptr)
+        beforeReplace(name_);
+    switch (part_->complete(replacing_ ? name_.c_str() : nullptr)) {
+    case PartFile::Failed::Nothing:
+        break;
+    case PartFile::Failed::Close:
         throw EFWriteError(shownPath_, reasonOf(errno));
-    if (replacing_) {
-        if (beforeReplace != nullptr)
-            beforeReplace(name_);
-        if (::renameat(folder_, part_->name, folder_, name_.c_str()) != 0)
-            throw EFCreateError(shownPath_, reasonOf(errno));
+    case PartFile::Failed::Rename:
+        throw EFCreateError(shownPath_, reasonOf(errno));
     }
-    part_->kept = true;
     part_.reset();
     return true;
 }

@@ -339,8 +339,13 @@ protected:
 TEST_F(Replacement, TerminatedJustBeforeThePageReplacesTheOldOne)
 {
     const ChildRun interrupted{false, 0, [](std::string_view name) {
-                                   if (name == "Lista.html")
-                                       ::raise(SIGTERM);
+                                   // As a user's kill: to the process, whose
+                                   // cleanup then ends it while this save waits.
+                                   if (name == "Lista.html") {
+                                       ::kill(::getpid(), SIGTERM);
+                                       for (;;)
+                                           ::pause();
+                                   }
                                }};
     const Outcome outcome = runInChild(args, tree.path(), interrupted);
     EXPECT_EQ(outcome.signal, SIGTERM);
