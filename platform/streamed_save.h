@@ -74,6 +74,13 @@ private:
     bool replacing_ = false;         // part_ is a temporary that replaces the file
 };
 
+// Removes from `folder` the temporaries that earlier saves left behind when
+// their process was killed: only regular files named as a save names them,
+// and only those of a process that is no longer running (a run writing the
+// same tree at the same time keeps its own). Whatever cannot be removed
+// stays; nothing else in the folder is touched.
+void removeLeftoverTemporaries(const Folder& folder);
+
 // The whole file at once; true when written, false when kept.
 bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,
               const std::string& shownPath, Existing existing);

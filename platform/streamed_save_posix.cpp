@@ -3,8 +3,11 @@
 #include "platform/exception.h"
 #include "platform/live_temporaries_posix.h"
 #include "platform/save_seam.h"
+#include "platform/temporary_name.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +32,19 @@ std::string reasonOf(int error)
 // hidden, and plainly not a page.
 void temporaryName(char (&name)[live_temporaries::kNameSize])
 {
-    static std::atomic<unsigned long> counter{0};
-    static const long pid = static_cast<long>(::getpid());
-    std::snprintf(name, sizeof name, ".ordivex-%ld-%lu.tmp", pid, counter.fetch_add(1));
+    static std::atomic<std::uint64_t> counter{0};
+    static const auto pid = static_cast<std::uint64_t>(::getpid());
+    std::snprintf(name, sizeof name, "%s", temporary_name::make(pid, counter.fetch_add(1)).c_str());
+}
+
+// Whether the process numbered `pid` runs; one that may not be signalled
+// runs too.
+bool isRunning(std::uint64_t pid)
+{
+    const auto id = static_cast<pid_t>(pid);
+    if (id <= 0 || static_cast<std::uint64_t>(id) != pid)
+        return false;
+    return ::kill(id, 0) == 0 || errno == EPERM;
 }
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
@@ -287,6 +300,32 @@ bool StreamedSave::finish()
     }
     part_.reset();
     return true;
+}
+
+void removeLeftoverTemporaries(const Folder& folder)
+{
+    if (!folder.isOpen())
+        return;
+    const int at = static_cast<int>(folder.native());
+    const int fd = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (entries == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const auto self = static_cast<std::uint64_t>(::getpid());
+    while (const dirent* entry = ::readdir(entries)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        const std::optional<std::uint64_t> owner = temporary_name::processOf(entry->d_name);
+        if (!owner || *owner == self || isRunning(*owner))
+            continue;
+        struct stat info {};
+        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(at, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,

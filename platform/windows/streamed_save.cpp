@@ -6,6 +6,7 @@
 
 #include "platform/exception.h"
 #include "platform/save_seam.h"
+#include "platform/temporary_name.h"
 #include "platform/windows/error.h"
 #include "platform/windows/folder_state.h"
 #include "platform/windows/live_temporaries.h"
@@ -42,9 +43,21 @@ std::wstring pathIn(std::intptr_t folder, std::wstring_view name)
 // and plainly not a page.
 std::wstring temporaryName()
 {
-    static std::atomic<unsigned long> counter{0};
-    return L".ordivex-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter.fetch_add(1)) + L".tmp";
+    static std::atomic<std::uint64_t> counter{0};
+    return windows::widen(temporary_name::make(::GetCurrentProcessId(), counter.fetch_add(1)));
+}
+
+// Whether the process numbered `id` runs; one that may not be opened runs too.
+bool isRunning(std::uint64_t id)
+{
+    if (id > 0xFFFFFFFFu)
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
 }
 
 // Whether attributes belong to something other than a plain file: a folder, a
@@ -304,6 +317,27 @@ bool StreamedSave::finish()
     part_->kept = true;
     part_.reset();
     return true;
+}
+
+void removeLeftoverTemporaries(const Folder& folder)
+{
+    if (!folder.isOpen())
+        return;
+    const windows::FolderState& state = windows::stateOf(folder);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(windows::childPath(state, L".ordivex-*.tmp").c_str(),
+                                             FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const std::uint64_t self = ::GetCurrentProcessId();
+    do {
+        if (notAPlainFile(found.dwFileAttributes))
+            continue;
+        const std::optional<std::uint64_t> owner = temporary_name::processOf(windows::narrow(found.cFileName));
+        if (owner && *owner != self && !isRunning(*owner))
+            ::DeleteFileW(windows::childPath(state, found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found) != 0);
+    ::FindClose(search);
 }
 
 bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,

@@ -371,6 +371,53 @@ TEST_F(Replacement, NewPageThatCannotBeWrittenWholeIsNotLeft)
     EXPECT_FALSE(temporaryLeftBelow(tree / "fresh"));
 }
 
+// A process number no process has: a child's, once it has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A run killed outright leaves its temporaries; the next run over the same
+// page tree removes them, and only them.
+TEST(LeftoverTemporaries, ALaterRunRemovesTheKilledRunsOwnAndNothingElse)
+{
+    TempTree tree;
+    test_support::makeFolders(tree / "src/Fotos");
+    test_support::makeFolders(tree / "dest");
+    test_support::writeFile(tree / "elsewhere.txt", "kept");
+    ASSERT_EQ(runInChild({"--depth", "1", "src", "dest", "Cat"}, tree.path()).status, 0);
+
+    const std::string dead = ".ordivex-" + std::to_string(endedProcess()) + "-7.tmp";
+    const std::string running = ".ordivex-" + std::to_string(::getpid()) + "-7.tmp";
+    const std::vector<std::string> removed{"dest/Cat/" + dead, "dest/Cat/res/" + dead,
+                                           "dest/Cat/sub/Fotos/" + dead, "dest/Cat/sub/Fotos/res/" + dead};
+    for (const std::string& file : removed)
+        test_support::writeFile(tree / file, "<html>cut");
+    const std::vector<std::string> kept{"dest/Cat/" + running, "dest/Cat/.ordivex-12-7.tmp~",
+                                        "dest/Cat/.ordivex--7.tmp", "dest/Cat/x.ordivex-1-7.tmp",
+                                        "dest/" + dead, "src/" + dead};
+    for (const std::string& file : kept)
+        test_support::writeFile(tree / file, "kept");
+    // Of the pattern, but not a regular file: a folder, and a link to a file outside.
+    test_support::makeFolders(tree / ("dest/Cat/sub/" + dead));
+    const std::string linkName = ".ordivex-" + std::to_string(endedProcess()) + "-8.tmp";
+    link(tree / "elsewhere.txt", tree / ("dest/Cat/" + linkName));
+
+    const Outcome outcome = runInChild({"--depth", "1", "src", "dest", "Cat"}, tree.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    for (const std::string& file : removed)
+        EXPECT_FALSE(fs::exists(tree / file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_EQ(test_support::readFile(tree / file), "kept") << file;
+    EXPECT_TRUE(fs::is_directory(tree / ("dest/Cat/sub/" + dead)));
+    EXPECT_TRUE(fs::is_symlink(tree / ("dest/Cat/" + linkName)));
+    EXPECT_EQ(test_support::readFile(tree / "elsewhere.txt"), "kept");
+}
+
 TEST(CliOutput, FailedWriteToStdoutIsReported)
 {
     TempTree tree;
