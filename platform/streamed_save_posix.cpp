@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/live_temporaries_posix.h"
+#include "platform/retry_posix.h"
 #include "platform/save_seam.h"
 #include "platform/temporary_name.h"
 
@@ -107,7 +108,8 @@ struct StreamedSave::PartFile {
             errno = EMFILE;
             return false;
         }
-        fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = retryInterrupted(
+            [&] { return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
         made = fd >= 0;
         if (!made) {
             const int why = errno;
@@ -155,7 +157,7 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
     // Only a regular file is replaced; a link, a folder, a FIFO or a device
     // where the file goes is left as it is.
     struct stat present {};
-    if (::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (retryInterrupted([&] { return ::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW); }) != 0) {
         if (errno == ENOENT && createInPlace())
             return;
         // Gone or come since: the replacement decides.
@@ -164,7 +166,9 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
     } else if (existing == Existing::KeepWhenEqual) {
         // Should it be something else by now, reading it fails and the
         // replacement goes ahead as it would have.
-        old_ = ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        old_ = retryInterrupted([&] {
+            return ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        });
         if (old_ >= 0) {
             oldSize_ = static_cast<unsigned long long>(present.st_size);
             return;
