@@ -9,6 +9,9 @@ namespace {
 
 BOOL WINAPI removeThenEnd(DWORD)
 {
+    // Windows runs this on a thread of its own while the others go on: they
+    // finish the write step they are in, and begin none after.
+    windows::live_temporaries::stopWriters();
     windows::live_temporaries::deleteAll();
     return FALSE; // the next handler, the system's, ends the program as asked
 }

@@ -15,8 +15,24 @@ std::map<int, std::wstring>& files()
     return recorded;
 }
 int nextTicket = 0;
+SRWLOCK steps = SRWLOCK_INIT;
 
 } // namespace
+
+WriteStep::WriteStep()
+{
+    ::AcquireSRWLockShared(&steps);
+}
+
+WriteStep::~WriteStep()
+{
+    ::ReleaseSRWLockShared(&steps);
+}
+
+void stopWriters() noexcept
+{
+    ::AcquireSRWLockExclusive(&steps);
+}
 
 int add(const std::wstring& path)
 {

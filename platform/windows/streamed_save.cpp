@@ -108,6 +108,7 @@ struct StreamedSave::PartFile {
     explicit PartFile(std::wstring path) : path(std::move(path)) {}
     ~PartFile()
     {
+        const windows::live_temporaries::WriteStep step;
         if (handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(handle);
         if (made && !kept)
@@ -123,12 +124,28 @@ struct StreamedSave::PartFile {
     // the interrupt cleanup remove it while it is written.
     bool create()
     {
+        const windows::live_temporaries::WriteStep step;
         handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         made = handle != INVALID_HANDLE_VALUE;
         if (made)
             ticket = windows::live_temporaries::add(path);
         return made;
+    }
+
+    // Ends the file: closed, and moved over `replaced` when given; kept from
+    // then on. 0 when done, else which step failed (1 the close, 2 the move),
+    // the last error set.
+    int complete(const std::wstring* replaced)
+    {
+        const windows::live_temporaries::WriteStep step;
+        if (::CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE)) == 0)
+            return 1;
+        if (replaced != nullptr && ::MoveFileExW(path.c_str(), replaced->c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+            return 2;
+        kept = true;
+        windows::live_temporaries::remove(std::exchange(ticket, -1));
+        return 0;
     }
 
     std::wstring path;
@@ -240,6 +257,7 @@ void StreamedSave::startReplacement()
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
+    const windows::live_temporaries::WriteStep step;
     // A short write (a full disk) must not pass for a save.
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -304,17 +322,17 @@ bool StreamedSave::finish()
         }
         startReplacement();
     }
-    const HANDLE handle = std::exchange(part_->handle, INVALID_HANDLE_VALUE);
-    if (::CloseHandle(handle) == 0)
+    if (replacing_ && beforeReplace != nullptr)
+        beforeReplace(name_);
+    const std::wstring target = pathIn(folder_, windows::widen(name_));
+    switch (part_->complete(replacing_ ? &target : nullptr)) {
+    case 0:
+        break;
+    case 1:
         throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
-    if (replacing_) {
-        if (beforeReplace != nullptr)
-            beforeReplace(name_);
-        const std::wstring target = pathIn(folder_, windows::widen(name_));
-        if (::MoveFileExW(part_->path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
-            throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
+    default:
+        throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
     }
-    part_->kept = true;
     part_.reset();
     return true;
 }
