@@ -2,7 +2,6 @@
 
 #include "engine/parallel_generate.h"
 #include "engine/page_tree.h"
-#include "platform/file_attributes.h"
 #include "platform/folder.h"
 #include "platform/path.h"
 
@@ -41,11 +40,18 @@ bool parseJobs(std::string_view text, int& jobs)
     return true;
 }
 
-bool isFolder(const std::string& path)
+// What keeps `path` from being taken as a folder ("" when nothing does): one
+// that is not there, or not a folder, is said so; any other failure (a
+// folder that cannot be reached, a failing disc) with the system's reason.
+std::string folderProblem(const std::string& path)
 {
-    const std::uint32_t attributes = platform::getFileAttributes(path);
-    return attributes != platform::kInvalidFileAttributes &&
-           (attributes & platform::kAttributeDirectory) != 0;
+    const platform::Folder folder = platform::Folder::open(path);
+    if (folder.isOpen())
+        return {};
+    const std::error_code why = folder.error();
+    if (why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory)
+        return "is not an existing folder";
+    return "cannot be opened: " + why.message();
 }
 
 #ifdef _WIN32
@@ -174,12 +180,12 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
-    if (!isFolder(parsed.source)) {
-        error = "source '" + positional[0] + "' is not an existing folder";
+    if (const std::string problem = folderProblem(parsed.source); !problem.empty()) {
+        error = "source '" + positional[0] + "' " + problem;
         return false;
     }
-    if (!isFolder(parsed.destination)) {
-        error = "destination '" + positional[1] + "' is not an existing folder";
+    if (const std::string problem = folderProblem(parsed.destination); !problem.empty()) {
+        error = "destination '" + positional[1] + "' " + problem;
         return false;
     }
     if (!nameIsUsable(parsed.name)) {

@@ -178,6 +178,15 @@ const HostileCase kCases[] = {
      [](const TempTree& t) { test_support::makeFolders(t / "src/Backup"); },
      {"src/Backup", ".", "src"}, {"."}, 2,
      "ordivex-cli: the page folder {T}/./src holds the source folder {T}/src/Backup; nothing was written\n"},
+    {"source behind a folder that may not be searched",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "locked/src");
+         giveToNobody(t.path());
+         ASSERT_EQ(::chmod((t / "locked").c_str(), 0600), 0);
+     },
+     {"locked/src", "dest", "Cat"}, {"."}, 2,
+     "ordivex-cli: source 'locked/src' cannot be opened: Permission denied\n",
+     true},
     {"ten links to the folder itself",
      [](const TempTree& t) {
          for (int k = 0; k < 10; ++k)

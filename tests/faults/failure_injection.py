@@ -150,7 +150,7 @@ def message_faults(result, error, work):
     for line in lines:
         if not line.startswith('ordivex-cli: '):
             wrong.append('message not the program\'s: %r' % line)
-    if not any(work in line and (reason in line or result.returncode == 2) for line in lines):
+    if not any(work in line and reason in line for line in lines):
         wrong.append('no message names a file and the reason %r: %r' % (reason, text))
     return wrong
 
