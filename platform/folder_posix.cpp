@@ -132,28 +132,42 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     return Folder(fd, {});
 }
 
-FolderId Folder::id() const
+// Sets `why`, when given, to the last error, or to the folder's own when it
+// is not open.
+void Folder::failed(std::error_code* why) const
+{
+    if (why != nullptr)
+        *why = isOpen() ? lastError() : error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
+}
+
+FolderId Folder::id(std::error_code* why) const
 {
     struct stat info {};
-    if (!isOpen() || retryInterrupted([&] { return ::fstat(descriptorOf(handle_), &info); }) != 0)
+    if (!isOpen() || retryInterrupted([&] { return ::fstat(descriptorOf(handle_), &info); }) != 0) {
+        failed(why);
         return {};
+    }
     return idOf(info);
 }
 
-bool Folder::holdsFolder(std::string_view name) const
+bool Folder::holdsFolder(std::string_view name, std::error_code* why) const
 {
     const std::string bare(name);
     struct stat info {};
-    if (!isOpen() || retryInterrupted([&] { return ::fstatat(descriptorOf(handle_), bare.c_str(), &info, 0); }) != 0)
+    if (!isOpen() || retryInterrupted([&] { return ::fstatat(descriptorOf(handle_), bare.c_str(), &info, 0); }) != 0) {
+        failed(why);
         return true;
+    }
     return S_ISDIR(info.st_mode);
 }
 
-bool Folder::details(const std::string& name, FileDetails& found) const
+bool Folder::details(const std::string& name, FileDetails& found, std::error_code* why) const
 {
     struct stat info {};
-    if (!isOpen() || retryInterrupted([&] { return ::fstatat(descriptorOf(handle_), name.c_str(), &info, 0); }) != 0)
+    if (!isOpen() || retryInterrupted([&] { return ::fstatat(descriptorOf(handle_), name.c_str(), &info, 0); }) != 0) {
+        failed(why);
         return false;
+    }
     found.isFolder = S_ISDIR(info.st_mode);
     found.size = static_cast<std::uint64_t>(info.st_size);
     found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec);
