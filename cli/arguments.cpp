@@ -98,7 +98,8 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty). After a failure with more\n"
+           "read (each is named on stderr and listed as empty) or some entries could not\n"
+           "be queried (each is named on stderr). After a failure with more\n"
            "than one job, which pages besides those of the failing folder and its\n"
            "ancestors were written may differ from run to run.\n";
 }

@@ -65,6 +65,12 @@ public:
         report(err_, "cannot read folder " + path + ": " + reason);
         ++unreadFolders_;
     }
+    void entryUnreadable(const std::string& path, const std::string& reason) override
+    {
+        endProgress();
+        report(err_, "cannot query " + path + ": " + reason);
+        ++unreadFolders_;
+    }
     void endProgress()
     {
         if (progress_)
