@@ -32,12 +32,6 @@ Made make(const DirList& table, const platform::Folder& out, std::int32_t maxLev
     if (table.level < maxLevel)
         made.sub = made.page.makeChild(page_tree::kSubFolder);
 
-    // What a killed run left in a folder it was writing goes before it is written again.
-    if (!made.madeNow)
-        platform::removeLeftoverTemporaries(made.page);
-    if (!madeRes)
-        platform::removeLeftoverTemporaries(made.res);
-
     const platform::Existing existing = existingIn(madeRes);
     platform::saveFile(made.res, page_tree::kStyleSheetFile, resources.css.text(),
                        platform::joinPath(resFolder, page_tree::kStyleSheetFile), existing);

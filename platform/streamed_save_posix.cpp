@@ -75,6 +75,31 @@ char* chunkBuffer()
     return buffer.get();
 }
 
+// Removes from `at` the temporaries of saves whose process was killed before
+// it could (see streamed_save.h). Whatever cannot be removed stays.
+void removeLeftoverTemporaries(int at)
+{
+    const int fd = retryInterrupted([&] { return ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (entries == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    static const auto self = static_cast<std::uint64_t>(::getpid());
+    while (const dirent* entry = ::readdir(entries)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        const std::optional<std::uint64_t> owner = temporary_name::processOf(entry->d_name);
+        if (!owner || *owner == self || isRunning(*owner))
+            continue;
+        struct stat info {};
+        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(at, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 // A file being written: removed on every way out that has not kept it, and
@@ -199,6 +224,7 @@ bool StreamedSave::createInPlace()
 
 void StreamedSave::startReplacement()
 {
+    removeLeftoverTemporaries(static_cast<int>(folder_));
     char temporary[live_temporaries::kNameSize];
     temporaryName(temporary);
     auto part = std::make_unique<PartFile>(folder_, temporary);
@@ -304,32 +330,6 @@ bool StreamedSave::finish()
     }
     part_.reset();
     return true;
-}
-
-void removeLeftoverTemporaries(const Folder& folder)
-{
-    if (!folder.isOpen())
-        return;
-    const int at = static_cast<int>(folder.native());
-    const int fd = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (entries == nullptr) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    const auto self = static_cast<std::uint64_t>(::getpid());
-    while (const dirent* entry = ::readdir(entries)) {
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
-            continue;
-        const std::optional<std::uint64_t> owner = temporary_name::processOf(entry->d_name);
-        if (!owner || *owner == self || isRunning(*owner))
-            continue;
-        struct stat info {};
-        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            ::unlinkat(at, entry->d_name, 0);
-    }
-    ::closedir(entries);
 }
 
 bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,

@@ -98,6 +98,27 @@ char* chunkBuffer()
     return buffer.get();
 }
 
+// Removes from the folder the temporaries of saves whose process was killed
+// before it could (see streamed_save.h). Whatever cannot be removed stays.
+void removeLeftoverTemporaries(std::intptr_t folder)
+{
+    const windows::FolderState& state = *reinterpret_cast<const windows::FolderState*>(folder);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(windows::childPath(state, L".ordivex-*.tmp").c_str(),
+                                             FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const std::uint64_t self = ::GetCurrentProcessId();
+    do {
+        if (notAPlainFile(found.dwFileAttributes))
+            continue;
+        const std::optional<std::uint64_t> owner = temporary_name::processOf(windows::narrow(found.cFileName));
+        if (owner && *owner != self && !isRunning(*owner))
+            ::DeleteFileW(windows::childPath(state, found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found) != 0);
+    ::FindClose(search);
+}
+
 } // namespace
 
 // A file being written: removed on every way out that has not kept it, and
@@ -232,6 +253,7 @@ bool StreamedSave::createInPlace()
 
 void StreamedSave::startReplacement()
 {
+    removeLeftoverTemporaries(folder_);
     auto part = std::make_unique<PartFile>(pathIn(folder_, temporaryName()));
     if (!part->create())
         throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
@@ -335,27 +357,6 @@ bool StreamedSave::finish()
     }
     part_.reset();
     return true;
-}
-
-void removeLeftoverTemporaries(const Folder& folder)
-{
-    if (!folder.isOpen())
-        return;
-    const windows::FolderState& state = windows::stateOf(folder);
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(windows::childPath(state, L".ordivex-*.tmp").c_str(),
-                                             FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    const std::uint64_t self = ::GetCurrentProcessId();
-    do {
-        if (notAPlainFile(found.dwFileAttributes))
-            continue;
-        const std::optional<std::uint64_t> owner = temporary_name::processOf(windows::narrow(found.cFileName));
-        if (owner && *owner != self && !isRunning(*owner))
-            ::DeleteFileW(windows::childPath(state, found.cFileName).c_str());
-    } while (::FindNextFileW(search, &found) != 0);
-    ::FindClose(search);
 }
 
 bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,

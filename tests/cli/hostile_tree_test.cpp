@@ -390,14 +390,16 @@ pid_t endedProcess()
     return child;
 }
 
-// A run killed outright leaves its temporaries; the next run over the same
-// page tree removes them, and only them.
+// A run killed outright leaves its temporaries; the next run that replaces a
+// file in the same folder removes them, and only them.
 TEST(LeftoverTemporaries, ALaterRunRemovesTheKilledRunsOwnAndNothingElse)
 {
     TempTree tree;
     test_support::makeFolders(tree / "src/Fotos");
+    test_support::writeFile(tree / "src/Fotos/a.jpg", "jpeg");
     test_support::makeFolders(tree / "dest");
     test_support::writeFile(tree / "elsewhere.txt", "kept");
+    // Without details: the later run's pages and style sheets all differ.
     ASSERT_EQ(runInChild({"--depth", "1", "src", "dest", "Cat"}, tree.path()).status, 0);
 
     const std::string dead = ".ordivex-" + std::to_string(endedProcess()) + "-7.tmp";
@@ -416,7 +418,7 @@ TEST(LeftoverTemporaries, ALaterRunRemovesTheKilledRunsOwnAndNothingElse)
     const std::string linkName = ".ordivex-" + std::to_string(endedProcess()) + "-8.tmp";
     link(tree / "elsewhere.txt", tree / ("dest/Cat/" + linkName));
 
-    const Outcome outcome = runInChild({"--depth", "1", "src", "dest", "Cat"}, tree.path());
+    const Outcome outcome = runInChild({"--details", "--depth", "1", "src", "dest", "Cat"}, tree.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     for (const std::string& file : removed)
         EXPECT_FALSE(fs::exists(tree / file)) << file;
