@@ -1,7 +1,7 @@
 # Configures and builds a copy of the engine and the batch command with
 # ThreadSanitizer, then runs the tests of the threaded paths (several jobs,
-# sizes and dates, the search data, the refresh) and an eight-job run over a
-# real tree of the system with --details --search. Any report of a race
+# sizes and dates, the search data, the refresh), interrupted runs, and an
+# eight-job run over a real tree of the system with --details --search. Any report of a race
 # fails the test.
 if(DEFINED JOBS)
   set(cores ${JOBS})
@@ -32,6 +32,15 @@ execute_process(
   RESULT_VARIABLE tested)
 if(NOT tested EQUAL 0)
   message(FATAL_ERROR "thread-sanitized tests failed")
+endif()
+# Interruptions, whose cleanup thread stops the writers: a report shows as
+# something said on stderr, which that test refuses.
+execute_process(
+  COMMAND /usr/bin/python3 ${SOURCE_DIR}/tests/faults/interrupted_runs.py
+          --cli ${BINARY_DIR}/cli/ordivex-cli --moments 4
+  RESULT_VARIABLE interrupted)
+if(NOT interrupted EQUAL 0)
+  message(FATAL_ERROR "interrupted runs under ThreadSanitizer failed")
 endif()
 set(listing ${BINARY_DIR}/tree-listing)
 file(REMOVE_RECURSE ${listing})
