@@ -1,8 +1,8 @@
 # Configures and builds a copy of the engine and the batch command with
 # ThreadSanitizer, then runs the tests of the threaded paths (several jobs,
 # sizes and dates, the search data, the refresh), interrupted runs, and an
-# eight-job run over a real tree of the system with --details --search. Any report of a race
-# fails the test.
+# eight-job run over a real tree of the system with --details --search. Any
+# report of a race fails the test.
 if(DEFINED JOBS)
   set(cores ${JOBS})
 else()
