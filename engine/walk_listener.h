@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DirList;
@@ -41,6 +42,10 @@ struct Folder {
     std::uint32_t subPages = 0;
     // Sizes and dates by table index, when a listener reads them; empty else.
     entry_details::TableDetails details;
+    // Entries whose query failed (the folder test, sizes and dates), each as
+    // its path and the system's reason. The walk and the listeners add to it
+    // in folderRead; the walk then names each path once.
+    std::vector<std::pair<std::string, std::string>> queryFailures;
 };
 
 class Listener {

@@ -187,6 +187,23 @@ const HostileCase kCases[] = {
      {"locked/src", "dest", "Cat"}, {"."}, 2,
      "ordivex-cli: source 'locked/src' cannot be opened: Permission denied\n",
      true},
+    {"link into a folder that may not be searched",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "locked");
+         test_support::writeFile(t / "locked/f.txt", "f");
+         link("../locked/f.txt", t / "src/l");
+         giveToNobody(t.path());
+         ASSERT_EQ(::lchown((t / "locked").c_str(), 0, 0), 0);
+         ASSERT_EQ(::chmod((t / "locked").c_str(), 0700), 0);
+     },
+     {"--details", "--depth", "1", "src", "dest", "Cat"}, {"src", "locked"}, 3,
+     // Listed as a folder, as a failed folder test has it, with an empty
+     // page; named once, with the reason, though its details failed too.
+     "ordivex-cli: cannot query {T}/src/l: Permission denied\n",
+     true,
+     [](const TempTree& t) {
+         EXPECT_TRUE(isUnreadPage(test_support::readFile(t / "dest/Cat/sub/l/Lista.html")));
+     }},
     {"ten links to the folder itself",
      [](const TempTree& t) {
          for (int k = 0; k < 10; ++k)

@@ -109,7 +109,9 @@ def tree_faults(tree, complete, before, own_pages_allowed):
             wrong.append('temporary left: %s' % path.decode(errors='replace'))
         elif what[0] != 'file' or what == complete.get(path) or what == before.get(path):
             continue
-        elif own_pages_allowed and whole(path, what[1]):
+        elif own_pages_allowed and whole(path, what[1]) and (path in complete or path in before):
+            # A folder that could not be read has a page of its own; a
+            # folder the listing has no page for (a loop followed) is wrong.
             continue
         else:
             wrong.append('%s file: %s (%d bytes)' % ('empty' if not what[1] else 'cut or wrong',
