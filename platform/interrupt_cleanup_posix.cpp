@@ -1,6 +1,7 @@
 #include "platform/interrupt_cleanup.h"
 
 #include "platform/live_temporaries_posix.h"
+#include "platform/write_steps.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -28,7 +29,7 @@ void* removeThenEnd(void*)
     int signal = 0;
     while (sigwait(&set, &signal) != 0) {
     }
-    live_temporaries::stopWriters();
+    write_steps::stopWriters();
     live_temporaries::unlinkAll();
     // The signal, raised again with its default action, ends the program as
     // it would have ended it.

@@ -1,4 +1,5 @@
 #include "platform/live_temporaries_posix.h"
+#include "platform/write_steps.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -24,6 +25,41 @@ struct Slot {
 Slot slots[kSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the cleanup needs lock-free flags");
+
+} // namespace
+
+int add(int folder, const char* name)
+{
+    for (int k = 0; k < kSlots; ++k) {
+        int expected = kFree;
+        if (!slots[k].state.compare_exchange_strong(expected, kFilling))
+            continue;
+        slots[k].folder = folder;
+        std::strncpy(slots[k].name, name, kNameSize - 1);
+        slots[k].name[kNameSize - 1] = '\0';
+        slots[k].state.store(kLive);
+        return k;
+    }
+    return -1;
+}
+
+void remove(int slot)
+{
+    if (slot >= 0)
+        slots[slot].state.store(kFree);
+}
+
+void unlinkAll() noexcept
+{
+    for (Slot& slot : slots)
+        if (slot.state.load() == kLive)
+            ::unlinkat(slot.folder, slot.name, 0);
+}
+
+} // namespace platform::live_temporaries
+
+namespace platform::write_steps {
+namespace {
 
 // Shared by the write steps, taken whole by the cleanup. It prefers the one
 // that takes it whole: with eight threads writing, some step is nearly always
@@ -54,37 +90,9 @@ WriteStep::~WriteStep()
     pthread_rwlock_unlock(&stepLock());
 }
 
-int add(int folder, const char* name)
-{
-    for (int k = 0; k < kSlots; ++k) {
-        int expected = kFree;
-        if (!slots[k].state.compare_exchange_strong(expected, kFilling))
-            continue;
-        slots[k].folder = folder;
-        std::strncpy(slots[k].name, name, kNameSize - 1);
-        slots[k].name[kNameSize - 1] = '\0';
-        slots[k].state.store(kLive);
-        return k;
-    }
-    return -1;
-}
-
-void remove(int slot)
-{
-    if (slot >= 0)
-        slots[slot].state.store(kFree);
-}
-
 void stopWriters() noexcept
 {
     pthread_rwlock_wrlock(&stepLock());
 }
 
-void unlinkAll() noexcept
-{
-    for (Slot& slot : slots)
-        if (slot.state.load() == kLive)
-            ::unlinkat(slot.folder, slot.name, 0);
-}
-
-} // namespace platform::live_temporaries
+} // namespace platform::write_steps

@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/live_temporaries_posix.h"
+#include "platform/write_steps.h"
 #include "platform/retry_posix.h"
 #include "platform/save_seam.h"
 #include "platform/temporary_name.h"
@@ -114,7 +115,7 @@ struct StreamedSave::PartFile {
     }
     ~PartFile()
     {
-        const live_temporaries::WriteStep step;
+        const write_steps::WriteStep step;
         if (fd >= 0)
             ::close(fd);
         if (made && !kept)
@@ -127,7 +128,7 @@ struct StreamedSave::PartFile {
     // False with errno set when the file is not made.
     bool create()
     {
-        const live_temporaries::WriteStep step;
+        const write_steps::WriteStep step;
         slot = live_temporaries::add(folder, name);
         if (slot < 0) {
             errno = EMFILE;
@@ -149,7 +150,7 @@ struct StreamedSave::PartFile {
     // then on. errno tells why when a step failed.
     Failed complete(const char* replaced)
     {
-        const live_temporaries::WriteStep step;
+        const write_steps::WriteStep step;
         if (::close(std::exchange(fd, -1)) != 0)
             return Failed::Close;
         if (replaced != nullptr && ::renameat(folder, name, folder, replaced) != 0)
@@ -250,7 +251,7 @@ void StreamedSave::startReplacement()
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
-    const live_temporaries::WriteStep step;
+    const write_steps::WriteStep step;
     // A short write (a full disk, a file-size limit) must not pass for a save.
     while (!bytes.empty()) {
         const ssize_t n = ::write(part_->fd, bytes.data(), bytes.size());

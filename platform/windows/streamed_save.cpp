@@ -10,6 +10,7 @@
 #include "platform/windows/error.h"
 #include "platform/windows/folder_state.h"
 #include "platform/windows/live_temporaries.h"
+#include "platform/write_steps.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -129,7 +130,7 @@ struct StreamedSave::PartFile {
     explicit PartFile(std::wstring path) : path(std::move(path)) {}
     ~PartFile()
     {
-        const windows::live_temporaries::WriteStep step;
+        const write_steps::WriteStep step;
         if (handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(handle);
         if (made && !kept)
@@ -145,7 +146,7 @@ struct StreamedSave::PartFile {
     // the interrupt cleanup remove it while it is written.
     bool create()
     {
-        const windows::live_temporaries::WriteStep step;
+        const write_steps::WriteStep step;
         handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         made = handle != INVALID_HANDLE_VALUE;
@@ -159,7 +160,7 @@ struct StreamedSave::PartFile {
     // the last error set.
     int complete(const std::wstring* replaced)
     {
-        const windows::live_temporaries::WriteStep step;
+        const write_steps::WriteStep step;
         if (::CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE)) == 0)
             return 1;
         if (replaced != nullptr && ::MoveFileExW(path.c_str(), replaced->c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
@@ -279,7 +280,7 @@ void StreamedSave::startReplacement()
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
-    const windows::live_temporaries::WriteStep step;
+    const write_steps::WriteStep step;
     // A short write (a full disk) must not pass for a save.
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));

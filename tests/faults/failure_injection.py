@@ -15,12 +15,13 @@ tree. An interrupted call (EINTR) is made again: those runs succeed."""
 import argparse
 import errno
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from page_trees import report, snapshot, tree_faults
 
 # The injected failures: the kind of call, and the errors it is failed with.
 TABLE = [
@@ -33,7 +34,6 @@ TABLE = [
 ]
 
 OPTIONS = ['--depth', '2', '--details', '--search']
-TEMPORARY = re.compile(rb'^\.ordivex-[0-9]+-[0-9]+\.tmp$')
 # How each kind of file of a page tree ends when it is whole.
 WHOLE_ENDINGS = [(b'.html', b'</html>\n'), (b'Lista.html', b'Listagem gerada com o Ordivex</div>\r\n'),
                  (b'.js', b');\n')]
@@ -66,32 +66,10 @@ def build_source(root):
     os.mkfifo(os.path.join(root, 'fifo'))
 
 
-def snapshot(root, with_times=False):
-    """Relative path -> what is there: bytes of a file, a link's target, a
-    folder; with the mode and modification time when asked. Without them
-    (for a page tree) folders are left out: an empty page folder that could
-    not be made changes no page, and a later run makes it."""
-    found = {}
-    root = os.fsencode(root)
-    for here, folders, files in os.walk(root):
-        for name in folders + files:
-            path = os.path.join(here, name)
-            info = os.lstat(path)
-            if os.path.islink(path):
-                what = ('link', os.readlink(path))
-            elif os.path.isdir(path):
-                what = ('folder',)
-            elif os.path.isfile(path):
-                with open(path, 'rb') as data:
-                    what = ('file', data.read())
-            else:
-                what = ('other',)
-            if with_times:
-                what += (info.st_mode, info.st_mtime_ns)
-            elif what == ('folder',):
-                continue
-            found[os.path.relpath(path, root)] = what
-    return found
+def own_page_allowed(complete, before):
+    """For exit 3: a folder that could not be read has a page of its own,
+    whole; a folder the listing has no page for (a loop followed) is wrong."""
+    return lambda path, data: whole(path, data) and (path in complete or path in before)
 
 
 def whole(path, content):
@@ -100,23 +78,6 @@ def whole(path, content):
         if path.endswith(suffix):
             ending = end
     return ending is not None and content.endswith(ending)
-
-
-def tree_faults(tree, complete, before, own_pages_allowed):
-    wrong = []
-    for path, what in tree.items():
-        if TEMPORARY.match(os.path.basename(path)):
-            wrong.append('temporary left: %s' % path.decode(errors='replace'))
-        elif what[0] != 'file' or what == complete.get(path) or what == before.get(path):
-            continue
-        elif own_pages_allowed and whole(path, what[1]) and (path in complete or path in before):
-            # A folder that could not be read has a page of its own; a
-            # folder the listing has no page for (a loop followed) is wrong.
-            continue
-        else:
-            wrong.append('%s file: %s (%d bytes)' % ('empty' if not what[1] else 'cut or wrong',
-                                                     path.decode(errors='replace'), len(what[1])))
-    return wrong
 
 
 class Runner:
@@ -207,8 +168,7 @@ def main():
                             runs += 1
                             found = []
                             status = result.returncode
-                            tree = snapshot(os.path.join(dest, 'Cat')) if os.path.isdir(
-                                os.path.join(dest, 'Cat')) else {}
+                            tree = snapshot(os.path.join(dest, 'Cat'))
                             if status == 0:
                                 if tree != complete:
                                     differing = sorted(p for p in set(tree) | set(complete)
@@ -222,7 +182,9 @@ def main():
                                     status, result.stderr.decode(errors='replace').strip()))
                             elif status in (1, 2, 3):
                                 found += message_faults(result, error, work)
-                                found += tree_faults(tree, complete, before, status == 3)
+                                found += tree_faults(tree, complete, before,
+                                                     own_page_allowed(complete, before) if status == 3
+                                                     else lambda path, data: False)
                             else:
                                 found.append('exit %d: %s' % (status, result.stderr.decode(errors='replace')))
                             if snapshot(runner.source, with_times=True) != runner.source_before:
@@ -234,9 +196,7 @@ def main():
                                     found.append('a clean run did not mend the tree (exit %d)' % mended.returncode)
                             failures += ['%s: %s' % (case, f) for f in found]
         print('%d runs with a failing call in %.1f s' % (runs, time.monotonic() - started))
-        for failure in failures:
-            print(failure, file=sys.stderr)
-        return 1 if failures else 0
+        return report(failures)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

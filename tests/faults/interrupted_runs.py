@@ -6,7 +6,6 @@ empty or cut, and no temporary is left."""
 
 import argparse
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -14,8 +13,7 @@ import sys
 import tempfile
 import time
 
-TEMPORARY = re.compile(rb'^\.ordivex-[0-9]+-[0-9]+\.tmp$')
-
+from page_trees import report, snapshot, tree_faults
 
 def build_source(root, tops=20, subs=15, files=60):
     """tops x subs folders (300 by default) of `files` files each."""
@@ -26,37 +24,6 @@ def build_source(root, tops=20, subs=15, files=60):
             for f in range(files):
                 with open(os.path.join(folder, 'arquivo%03d.txt' % f), 'wb') as out:
                     out.write(b'x' * f)
-
-
-def snapshot(root):
-    """Relative path -> bytes of every file below root; folders as None."""
-    found = {}
-    for here, folders, files in os.walk(os.fsencode(root)):
-        for name in folders:
-            found[os.path.relpath(os.path.join(here, name), os.fsencode(root))] = None
-        for name in files:
-            path = os.path.join(here, name)
-            with open(path, 'rb') as data:
-                found[os.path.relpath(path, os.fsencode(root))] = data.read()
-    return found
-
-
-def faults(tree, complete, before):
-    """What is wrong in `tree`: any file that is neither as the run left
-    alone writes it nor as it was before the run."""
-    wrong = []
-    for path, data in tree.items():
-        if TEMPORARY.match(os.path.basename(path)):
-            wrong.append('temporary left: %s' % path.decode())
-        elif data is None:
-            continue
-        elif data == complete.get(path) or data == before.get(path):
-            continue
-        elif not data:
-            wrong.append('empty file: %s' % path.decode())
-        else:
-            wrong.append('cut or wrong file: %s (%d bytes)' % (path.decode(), len(data)))
-    return wrong
 
 
 def run(cli, args):
@@ -109,17 +76,14 @@ def main():
                             failures.append('%s: exit %d: %s' % (case, child.returncode, err.decode()))
                         if err and child.returncode == -sig:
                             failures.append('%s: said %r' % (case, err.decode()))
-                        tree = snapshot(os.path.join(dest, 'Cat')) if os.path.isdir(
-                            os.path.join(dest, 'Cat')) else {}
-                        for fault in faults(tree, complete, before_refresh if refresh else {}):
+                        tree = snapshot(os.path.join(dest, 'Cat'))
+                        for fault in tree_faults(tree, complete, before_refresh if refresh else {}):
                             failures.append('%s: %s' % (case, fault))
                     print('jobs %d, %s, %s: %d of %d runs interrupted' % (
                         jobs, 'refresh' if refresh else 'fresh', sig.name, interrupted, options.moments))
                     if interrupted == 0:
                         failures.append('jobs %d, %s: no run was interrupted' % (jobs, sig.name))
-        for failure in failures:
-            print(failure, file=sys.stderr)
-        return 1 if failures else 0
+        return report(failures)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -66,6 +66,20 @@ inline std::size_t wellFormedSequence(std::string_view bytes, std::uint32_t& cod
     return length;
 }
 
+// The value of a hexadecimal digit, either case; 16 for anything else.
+inline unsigned hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<unsigned>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<unsigned>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<unsigned>(c - 'a' + 10);
+    return 16;
+}
+
+// Written apart from the program's own encoder on purpose: the targets check
+// the program against this.
 inline void appendUtf8(std::string& out, std::uint32_t c)
 {
     if (c < 0x80) {

@@ -59,15 +59,6 @@ std::optional<std::string> readText(std::string_view page)
     return text;
 }
 
-unsigned hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    return 16;
-}
-
 // The bytes a link names, read as a browser reads the attribute and then the
 // URL path; nothing when a byte there would end the attribute or change the
 // URL's meaning.
@@ -85,9 +76,9 @@ std::optional<std::string> readLink(std::string_view attribute)
             bytes.push_back((*url)[i++]);
             continue;
         }
-        if (i + 3 > url->size() || hexValue((*url)[i + 1]) > 15 || hexValue((*url)[i + 2]) > 15)
+        if (i + 3 > url->size() || fuzz::hexValue((*url)[i + 1]) > 15 || fuzz::hexValue((*url)[i + 2]) > 15)
             return std::nullopt;
-        bytes.push_back(static_cast<char>(hexValue((*url)[i + 1]) * 16 + hexValue((*url)[i + 2])));
+        bytes.push_back(static_cast<char>(fuzz::hexValue((*url)[i + 1]) * 16 + fuzz::hexValue((*url)[i + 2])));
         i += 3;
     }
     return bytes;

@@ -9,17 +9,6 @@
 
 namespace {
 
-unsigned hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<unsigned>(c - 'a' + 10);
-    return 16;
-}
-
 // The string's value as UTF-8, or nothing when it is not a string of the
 // forms a script and JSON both read the same way: "...", with \" \\ and \uXXXX
 // (pairs of surrogates, never one alone).
@@ -45,7 +34,7 @@ std::optional<std::string> readString(std::string_view script)
             } else if (next == 'u' && i + 6 <= script.size()) {
                 unit = 0;
                 for (std::size_t k = 2; k < 6; ++k) {
-                    const unsigned digit = hexValue(script[i + k]);
+                    const unsigned digit = fuzz::hexValue(script[i + k]);
                     if (digit > 15)
                         return std::nullopt;
                     unit = unit * 16 + digit;

@@ -9,11 +9,6 @@
 
 namespace {
 
-unsigned hexValue(char c)
-{
-    return c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(c - 'A' + 10);
-}
-
 // Reads the terminal text back into the bytes it shows: \xHH is a byte,
 // \u00HH a C1 control as UTF-8. A backslash of the name stands for itself.
 std::string readBack(std::string_view shown, std::string_view original)
@@ -27,12 +22,12 @@ std::string readBack(std::string_view shown, std::string_view original)
             i + 1 < shown.size()) {
             if (shown[i + 1] == 'x') {
                 FUZZ_CHECK(i + 4 <= shown.size());
-                bytes.push_back(static_cast<char>(hexValue(shown[i + 2]) * 16 + hexValue(shown[i + 3])));
+                bytes.push_back(static_cast<char>(fuzz::hexValue(shown[i + 2]) * 16 + fuzz::hexValue(shown[i + 3])));
                 i += 4;
                 continue;
             }
             FUZZ_CHECK(shown.substr(i, 4) == "\\u00" && i + 6 <= shown.size());
-            fuzz::appendUtf8(bytes, hexValue(shown[i + 4]) * 16 + hexValue(shown[i + 5]));
+            fuzz::appendUtf8(bytes, fuzz::hexValue(shown[i + 4]) * 16 + fuzz::hexValue(shown[i + 5]));
             i += 6;
             continue;
         }
