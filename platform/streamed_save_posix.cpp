@@ -2,10 +2,10 @@
 
 #include "platform/exception.h"
 #include "platform/live_temporaries_posix.h"
-#include "platform/write_steps.h"
 #include "platform/retry_posix.h"
 #include "platform/save_seam.h"
 #include "platform/temporary_name.h"
+#include "platform/write_steps.h"
 
 #include <dirent.h>
 #include <fcntl.h>

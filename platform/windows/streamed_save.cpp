@@ -10,8 +10,8 @@
 #include "platform/windows/error.h"
 #include "platform/windows/folder_state.h"
 #include "platform/windows/live_temporaries.h"
-#include "platform/write_steps.h"
 #include "platform/windows/wide_text.h"
+#include "platform/write_steps.h"
 
 #include <windows.h>
 
