@@ -186,6 +186,12 @@ DeviceKind kindOfFileSystem(const std::string& path, dev_t dev, int steps)
                 return kind;
         }
     }
+    // A FUSE file system over an image file costs what the image's own disc costs.
+    if (mount.source.starts_with("/") && !mount.source.starts_with("/dev/")) {
+        const DeviceKind kind = kindOfPath(mount.source, steps + 1);
+        if (kind != DeviceKind::Unknown)
+            return kind;
+    }
     return kOptical.contains(mount.type) ? DeviceKind::Optical : DeviceKind::Unknown;
 }
 
