@@ -1,7 +1,7 @@
 #include "win32/application.h"
 
 #include "win32/artwork.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -36,7 +36,7 @@ void Application::initialize(HINSTANCE instance)
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
-    PageWindow::registerClasses(module_);
+    PageFrame::registerClasses(module_);
 
     // Visible but of no size: it is the task-bar button and nothing else, and
     // the pages it owns have none of their own.
@@ -56,7 +56,7 @@ void Application::setTitle(const std::string& title)
     SetWindowTextW(window_, wide(title_).c_str());
 }
 
-void Application::addPage(PageWindow* page)
+void Application::addPage(PageFrame* page)
 {
     pages_.push_back(page);
 }
@@ -64,7 +64,7 @@ void Application::addPage(PageWindow* page)
 void Application::run()
 {
     ShowWindow(window_, SW_SHOWNA);
-    if (PageWindow* main = mainForm())
+    if (PageFrame* main = mainForm())
         main->show();
     MSG message;
     while (dispatch(message)) {
@@ -78,7 +78,7 @@ bool Application::dispatch(MSG& message)
     if (handleAccelerator(message))
         return true;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    if (top != nullptr && PageWindow::fromWindow(top) != nullptr && IsDialogMessageW(top, &message))
+    if (top != nullptr && PageFrame::fromWindow(top) != nullptr && IsDialogMessageW(top, &message))
         return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -92,7 +92,7 @@ bool Application::handleAccelerator(const MSG& message)
     if (message.message != WM_SYSCHAR && message.message != WM_CHAR)
         return false;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    PageWindow* page = top != nullptr ? PageWindow::fromWindow(top) : nullptr;
+    PageFrame* page = top != nullptr ? PageFrame::fromWindow(top) : nullptr;
     if (page == nullptr)
         return false;
     if (message.message == WM_CHAR && page->focusTakesCharacters())
@@ -137,7 +137,7 @@ void Application::minimize()
 
 Application::ModalScope::ModalScope()
 {
-    for (PageWindow* page : Application::instance().pages()) {
+    for (PageFrame* page : Application::instance().pages()) {
         HWND window = page->window();
         if (window != nullptr && IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
@@ -159,7 +159,7 @@ LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wPara
         // The task-bar button activates this window: pass it on to the page
         // the user sees.
         if (LOWORD(wParam) != WA_INACTIVE) {
-            for (PageWindow* page : instance().pages()) {
+            for (PageFrame* page : instance().pages()) {
                 if (page->window() != nullptr && IsWindowVisible(page->window()) && !IsIconic(window)) {
                     SetActiveWindow(page->window());
                     return 0;

@@ -10,7 +10,7 @@
 
 namespace win32 {
 
-class PageWindow;
+class PageFrame;
 
 class Application {
 public:
@@ -25,9 +25,9 @@ public:
 
     // The first page made is the main form; run() shows it and runs the loop
     // until terminate() is called.
-    void addPage(PageWindow* page);
-    PageWindow* mainForm() const { return pages_.empty() ? nullptr : pages_.front(); }
-    const std::vector<PageWindow*>& pages() const { return pages_; }
+    void addPage(PageFrame* page);
+    PageFrame* mainForm() const { return pages_.empty() ? nullptr : pages_.front(); }
+    const std::vector<PageFrame*>& pages() const { return pages_; }
     void run();
     void terminate();
     // Handles what is waiting in the queue, without waiting for more.
@@ -63,7 +63,7 @@ private:
     HINSTANCE module_ = nullptr;
     HWND window_ = nullptr;
     std::string title_;
-    std::vector<PageWindow*> pages_;
+    std::vector<PageFrame*> pages_;
     bool busy_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include "win32/application.h"
 #include "win32/artwork.h"
 #include "win32/handler.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -17,7 +17,7 @@ namespace win32 {
 
 // ---- Label
 
-Label::Label(PageWindow& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour)
+Label::Label(PageFrame& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour)
     : page_(page), box_(box), text_(text), font_(font), options_(options), colour_(colour)
 {
 }
@@ -73,9 +73,9 @@ void Label::draw(HDC target)
     SelectObject(target, old);
 }
 
-// ---- Picture
+// ---- Image
 
-void Picture::draw(HDC target)
+void Image::draw(HDC target)
 {
     artwork::draw(target, artwork_, page_.scaled(box_));
 }
@@ -113,7 +113,7 @@ void Control::layout()
 
 // ---- Edit
 
-Edit::Edit(PageWindow& page, Box box, bool readOnly, int id) : Control(page, box)
+Edit::Edit(PageFrame& page, Box box, bool readOnly, int id) : Control(page, box)
 {
     createWindow(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0), WS_EX_CLIENTEDGE, id);
 }
@@ -141,7 +141,7 @@ void Edit::command(int code)
 
 // ---- CheckBox
 
-CheckBox::CheckBox(PageWindow& page, Box box, bool checked, int id) : Control(page, box)
+CheckBox::CheckBox(PageFrame& page, Box box, bool checked, int id) : Control(page, box)
 {
     createWindow(L"BUTTON", L"", WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -169,7 +169,7 @@ void CheckBox::command(int code)
 
 // ---- SpinEdit
 
-SpinEdit::SpinEdit(PageWindow& page, Box box, int id) : Control(page, box)
+SpinEdit::SpinEdit(PageFrame& page, Box box, int id) : Control(page, box)
 {
     createWindow(L"EDIT", L"0", WS_TABSTOP | ES_READONLY | ES_NUMBER, WS_EX_CLIENTEDGE, id);
     spin_ = CreateWindowExW(0, UPDOWN_CLASSW, L"",
@@ -228,7 +228,7 @@ void GlyphButton::registerClass(HINSTANCE module)
     RegisterClassExW(&windowClass);
 }
 
-GlyphButton::GlyphButton(PageWindow& page, Box box, const std::string& caption, const char* glyph, int id)
+GlyphButton::GlyphButton(PageFrame& page, Box box, const std::string& caption, const char* glyph, int id)
     : Control(page, box), caption_(wide(caption)), glyph_(glyph)
 {
     for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {

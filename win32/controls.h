@@ -10,7 +10,7 @@
 
 namespace win32 {
 
-class PageWindow;
+class PageFrame;
 
 // A position and size in pixels at 100%; a width of 0 makes a label as wide
 // as its text.
@@ -40,7 +40,7 @@ public:
     // start and its last folder's name stay.
     enum Options : unsigned { kRight = 1, kWordWrap = 2, kCentreVertically = 4, kPathEllipsis = 8 };
 
-    Label(PageWindow& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour);
+    Label(PageFrame& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour);
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
     void setEnabled(bool enabled);
@@ -50,7 +50,7 @@ public:
 private:
     RECT area() const;
 
-    PageWindow& page_;
+    PageFrame& page_;
     Box box_;
     std::string text_;
     Font font_;
@@ -60,13 +60,13 @@ private:
 };
 
 // A picture from the artwork, its transparent parts showing the page.
-class Picture {
+class Image {
 public:
-    Picture(PageWindow& page, Box box, const char* artwork) : page_(page), box_(box), artwork_(artwork) {}
+    Image(PageFrame& page, Box box, const char* artwork) : page_(page), box_(box), artwork_(artwork) {}
     void draw(HDC target);
 
 private:
-    PageWindow& page_;
+    PageFrame& page_;
     Box box_;
     const char* artwork_;
 };
@@ -74,7 +74,7 @@ private:
 // A child window of a page.
 class Control {
 public:
-    Control(PageWindow& page, Box box) : page_(page), box_(box) {}
+    Control(PageFrame& page, Box box) : page_(page), box_(box) {}
     virtual ~Control() = default;
     HWND window() const { return window_; }
     int id() const { return id_; }
@@ -88,7 +88,7 @@ public:
 protected:
     void createWindow(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD extendedStyle, int id);
 
-    PageWindow& page_;
+    PageFrame& page_;
     Box box_;
     HWND window_ = nullptr;
     int id_ = 0;
@@ -96,7 +96,7 @@ protected:
 
 class Edit : public Control {
 public:
-    Edit(PageWindow& page, Box box, bool readOnly, int id);
+    Edit(PageFrame& page, Box box, bool readOnly, int id);
     std::string text() const;
     // Raises the change event at once when the text changes.
     void setText(const std::string& text);
@@ -111,7 +111,7 @@ private:
 // changes, by the user or by setChecked.
 class CheckBox : public Control {
 public:
-    CheckBox(PageWindow& page, Box box, bool checked, int id);
+    CheckBox(PageFrame& page, Box box, bool checked, int id);
     bool checked() const;
     void setChecked(bool checked);
     void setOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
@@ -125,7 +125,7 @@ private:
 // keys) that step its whole-number value within the pages' depth range.
 class SpinEdit : public Control {
 public:
-    SpinEdit(PageWindow& page, Box box, int id);
+    SpinEdit(PageFrame& page, Box box, int id);
     // The value as the run reads it: from the text, 0 when it is not a number.
     int value() const;
     void setValue(int value);
@@ -142,7 +142,7 @@ class GlyphButton : public Control {
 public:
     static constexpr int kGlyphSize = 16;
 
-    GlyphButton(PageWindow& page, Box box, const std::string& caption, const char* glyph, int id);
+    GlyphButton(PageFrame& page, Box box, const std::string& caption, const char* glyph, int id);
     void setOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
     // Presses the button as a click does (nothing when it is disabled).
     void click();

@@ -6,7 +6,7 @@
 #include "pages/page_rules.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "qt/handler.h"
 
 TForm1* Form1 = nullptr;
@@ -38,7 +38,7 @@ void TForm1::FormShow()
 void TForm1::BitBtn1Click()
 {
     QString folder;
-    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderDialog::selectDirectory(wizard::kFolderCaption, folder, this))
         e->setText(folder);
 }
 

@@ -7,9 +7,9 @@
 
 #include "pages/page_rules.h"
 #include "qt/application.h"
-#include "qt/busy_run.h"
+#include "qt/background_run.h"
 #include "qt/file_system_text.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "qt/handler.h"
 #include "engine/page_folder_check.h"
 #include "resources/icons.h"
@@ -80,7 +80,7 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     QString folder;
-    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderDialog::selectDirectory(wizard::kFolderCaption, folder, this))
         eDir->setText(folder);
 }
 
@@ -138,8 +138,9 @@ void TForm2::generateListing(DirList& list)
     eProgresso->show();
     // Gone when the run ends, before a failure is shown.
     const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
-    gui::runBusy([&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
-                 showProgress);
+    gui::BackgroundRun::run(
+        [&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
+        showProgress);
 }
 
 void TForm2::btSairClick()

@@ -1,5 +1,5 @@
 #pragma once
-// The instruction both pages give the folder picker.
+// The instruction both pages give the folder dialog.
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "wizard/run_progress.h"
 
 #include "qt/exception_display.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -26,7 +26,7 @@
 #include <atomic>
 #include <memory>
 
-using gui::FolderPicker;
+using gui::FolderDialog;
 
 namespace {
 
@@ -66,7 +66,7 @@ class WizardFlowTest : public QObject {
     // Page 1 with `folder` chosen, then on to page 2.
     void goToPage2(const QString& folder)
     {
-        FolderPicker::queueAnswer(folder);
+        FolderDialog::queueAnswer(folder);
         click(Form1->btSelecionar);
         QCOMPARE(Form1->e->text(), folder);
         click(Form1->btContinuar);
@@ -76,7 +76,7 @@ class WizardFlowTest : public QObject {
     void fillPage2(const QString& name, const QString& destination)
     {
         typeInto(Form2->eNome, name);
-        FolderPicker::queueAnswer(destination);
+        FolderDialog::queueAnswer(destination);
         click(Form2->btSelecionar);
         QCOMPARE(Form2->eDir->text(), destination);
     }
@@ -97,7 +97,7 @@ private slots:
         source = makeSourceTree(work->path());
     }
     void init() { wizard->restart(); }
-    void cleanup() { QCOMPARE(FolderPicker::queuedAnswers(), 0); }
+    void cleanup() { QCOMPARE(FolderDialog::queuedAnswers(), 0); }
     void cleanupTestCase()
     {
         wizard.reset();
@@ -224,7 +224,7 @@ private slots:
     void wholeFlowWritesTheTreeAndHandsItToTheDesktop()
     {
         goToPage2(source);
-        QCOMPARE(FolderPicker::lastCaption(), QStringLiteral("Selecione um diretório"));
+        QCOMPARE(FolderDialog::lastCaption(), QStringLiteral("Selecione um diretório"));
         QCOMPARE(Form1->list->path, QFile::encodeName(source).toStdString());
         QCOMPARE(Form1->list->level, 0);
 
@@ -301,16 +301,16 @@ private slots:
     void continueOnPage1NeedsAChosenFolder()
     {
         QVERIFY(!Form1->btContinuar->isEnabled());
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form1->btSelecionar);
         QVERIFY(Form1->e->text().isEmpty());
         QVERIFY(!Form1->btContinuar->isEnabled());
 
-        FolderPicker::queueAnswer(source);
+        FolderDialog::queueAnswer(source);
         click(Form1->btSelecionar);
         QVERIFY(Form1->btContinuar->isEnabled());
         // A second dialog cancelled changes nothing either.
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form1->btSelecionar);
         QCOMPARE(Form1->e->text(), source);
         QVERIFY(Form1->btContinuar->isEnabled());
@@ -334,10 +334,10 @@ private slots:
         if (nameFirst) {
             QTest::keyClicks(Form2->eNome, QStringLiteral("Lista"));
             QVERIFY(!Form2->btContinuar->isEnabled());
-            FolderPicker::queueAnswer(destination);
+            FolderDialog::queueAnswer(destination);
             click(Form2->btSelecionar);
         } else {
-            FolderPicker::queueAnswer(destination);
+            FolderDialog::queueAnswer(destination);
             click(Form2->btSelecionar);
             QVERIFY(!Form2->btContinuar->isEnabled());
             QTest::keyClicks(Form2->eNome, QStringLiteral("Lista"));
@@ -354,12 +354,12 @@ private slots:
     {
         goToPage2(source);
         const QString destination = newFolder(QStringLiteral("destino"));
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
         QVERIFY(Form2->eDir->text().isEmpty());
-        FolderPicker::queueAnswer(destination);
+        FolderDialog::queueAnswer(destination);
         click(Form2->btSelecionar);
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
         QCOMPARE(Form2->eDir->text(), destination);
         QVERIFY(Form2->eDir->isReadOnly());
@@ -498,7 +498,7 @@ private slots:
     void acceleratorsPressTheButtons()
     {
         activateWindow(Form1);
-        FolderPicker::queueAnswer(source);
+        FolderDialog::queueAnswer(source);
         // A shortcut presses the button the way a click does, shown briefly down.
         QTest::keyClick(Form1, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(Form1->e->text(), source);

@@ -12,11 +12,11 @@ using win32::Label;
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : PageWindow("ORDIVEX - Seleção do diretório a ser listado", 340, 300, "background_colour")
+TForm1::TForm1() : PageFrame("ORDIVEX - Seleção do diretório a ser listado", 340, 300, "background_colour")
 {
     Label1 = addLabel({133, 9, 361, 25}, "Seleção do diretório a ser listado:", kTitleFont, Label::kRight);
     Label2 = addLabel(kStepBox, "1/3", kStepFont, Label::kCentreVertically, kSilver);
-    Image2 = addPicture({204, 55, 32, 32}, "emblem");
+    Image2 = addImage({204, 55, 32, 32}, "emblem");
     Label4 = addLabel({241, 53, 180, 25}, "Ordivex", {L"MS Sans Serif", 16, true});
     Label7 = addLabel({367, 58, 28, 13}, "BETA", win32::kPageFont, 0, kGrey);
     Label5 = addLabel({205, 113, 265, 33}, "Este programa irá lhe ajudar a catalogar o conteúdo de seus backups.",

@@ -20,7 +20,7 @@ using win32::Label;
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2()
-    : PageWindow("ORDIVEX - Configuração da listagem a ser gerada", 337, 297, "background_grey"),
+    : PageFrame("ORDIVEX - Configuração da listagem a ser gerada", 337, 297, "background_grey"),
       css(resources::styleSheetLines()), ImgDir(resources::folderIconBmp()), ImgArq(resources::fileIconBmp())
 {
     Label1 = addLabel({96, 9, 398, 25}, "Configuração da listagem a ser gerada:", kTitleFont, Label::kRight);

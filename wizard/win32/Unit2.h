@@ -5,9 +5,9 @@
 
 #include "platform/picture.h"
 #include "platform/string_list.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
-class TForm2 : public win32::PageWindow {
+class TForm2 : public win32::PageFrame {
 public:
     TForm2();
 

@@ -13,7 +13,7 @@ using win32::Label;
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3() : PageWindow("ORDIVEX - Geração e visualização da listagem", 337, 297, "background_grey")
+TForm3::TForm3() : PageFrame("ORDIVEX - Geração e visualização da listagem", 337, 297, "background_grey")
 {
     Label2 = addLabel({95, 9, 398, 25}, "Geração e visualização da listagem:", kTitleFont, Label::kRight);
     Label4 = addLabel(kStepBox, "3/3", kStepFont, Label::kCentreVertically, kSilver);

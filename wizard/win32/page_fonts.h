@@ -15,7 +15,7 @@ inline constexpr win32::Box kStepBox{7, 0, 51, 44};
 inline constexpr win32::Box kContinuarBox{304, 310, 95, 24};
 inline constexpr win32::Box kSairBox{399, 310, 95, 24};
 
-// The instruction both pages give the folder picker.
+// The instruction both pages give the folder dialog.
 inline constexpr const char* kFolderCaption = "Selecione um diretório";
 
 } // namespace wizard_win32

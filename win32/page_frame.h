@@ -23,7 +23,7 @@
 
 namespace win32 {
 
-class PageWindow {
+class PageFrame {
 public:
     static constexpr int kClientWidth = 501;
     static constexpr int kHeaderHeight = 40;
@@ -32,18 +32,18 @@ public:
 
     // A page of the given client height whose background (the artwork's name)
     // shows `pictureHeight` rows of its 300.
-    PageWindow(const std::string& caption, int clientHeight, int pictureHeight, const char* background);
-    virtual ~PageWindow();
-    PageWindow(const PageWindow&) = delete;
-    PageWindow& operator=(const PageWindow&) = delete;
+    PageFrame(const std::string& caption, int clientHeight, int pictureHeight, const char* background);
+    virtual ~PageFrame();
+    PageFrame(const PageFrame&) = delete;
+    PageFrame& operator=(const PageFrame&) = delete;
 
     static void registerClasses(HINSTANCE module);
-    static PageWindow* fromWindow(HWND window);
+    static PageFrame* fromWindow(HWND window);
     HWND window() const { return window_; }
 
     Label* addLabel(Box box, const std::string& text, Font font, unsigned options = 0,
                     COLORREF colour = kDefaultColour);
-    Picture* addPicture(Box box, const char* artwork);
+    Image* addImage(Box box, const char* artwork);
     Edit* addEdit(Box box, bool readOnly);
     CheckBox* addCheckBox(Box box, bool checked);
     SpinEdit* addSpinEdit(Box box);
@@ -97,7 +97,7 @@ private:
     bool activated_ = false;
     HWND lastFocus_ = nullptr;
     std::vector<std::unique_ptr<Label>> labels_;
-    std::vector<std::unique_ptr<Picture>> pictures_;
+    std::vector<std::unique_ptr<Image>> images_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> fonts_;
     HDC backdropDc_ = nullptr;
