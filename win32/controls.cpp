@@ -5,6 +5,7 @@
 #include "win32/artwork.h"
 #include "win32/handler.h"
 #include "win32/page_frame.h"
+#include "win32/test_log.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -93,6 +94,11 @@ void Control::createWindow(const wchar_t* windowClass, const std::wstring& text,
                               nullptr);
 }
 
+void Control::changed(const std::string& state) const
+{
+    TestLog::write({"changed", name_, state});
+}
+
 void Control::setEnabled(bool enabled)
 {
     EnableWindow(window_, enabled ? TRUE : FALSE);
@@ -135,8 +141,12 @@ void Edit::setText(const std::string& text)
 
 void Edit::command(int code)
 {
-    if (code == EN_CHANGE && onChange_)
+    if (code != EN_CHANGE)
+        return;
+    if (onChange_)
         onChange_();
+    if (TestLog::active())
+        changed(text());
 }
 
 // ---- CheckBox
@@ -159,12 +169,16 @@ void CheckBox::setChecked(bool checked)
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (onClick_)
         onClick_();
+    changed(checked ? "1" : "0");
 }
 
 void CheckBox::command(int code)
 {
-    if (code == BN_CLICKED && onClick_)
+    if (code != BN_CLICKED)
+        return;
+    if (onClick_)
         onClick_();
+    changed(this->checked() ? "1" : "0");
 }
 
 // ---- SpinEdit
@@ -201,6 +215,12 @@ void SpinEdit::setEnabledBoth(bool enabled)
 {
     setEnabled(enabled);
     EnableWindow(spin_, enabled ? TRUE : FALSE);
+}
+
+void SpinEdit::command(int code)
+{
+    if (code == EN_CHANGE && TestLog::active())
+        changed(std::to_string(value()));
 }
 
 void SpinEdit::layout()

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace win32 {
 
@@ -78,6 +79,9 @@ public:
     virtual ~Control() = default;
     HWND window() const { return window_; }
     int id() const { return id_; }
+    // The page member it is, as its page's form names it.
+    std::string_view name() const { return name_; }
+    void setName(std::string_view name) { name_ = name; }
     void setEnabled(bool enabled);
     bool enabled() const;
     // Places the window for the page's present scale.
@@ -87,11 +91,14 @@ public:
 
 protected:
     void createWindow(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD extendedStyle, int id);
+    // Tells the test hook the control's new state, once its handler has run.
+    void changed(const std::string& state) const;
 
     PageFrame& page_;
     Box box_;
     HWND window_ = nullptr;
     int id_ = 0;
+    std::string_view name_;
 };
 
 class Edit : public Control {
@@ -131,6 +138,7 @@ public:
     void setValue(int value);
     void setEnabledBoth(bool enabled);
     void layout() override;
+    void command(int code) override;
 
 private:
     HWND spin_ = nullptr;

@@ -43,11 +43,11 @@ PageFrame* PageFrame::fromWindow(HWND window)
     return reinterpret_cast<PageFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-PageFrame::PageFrame(const std::string& caption, int clientHeight, int pictureHeight, const char* background)
-    : clientHeight_(clientHeight), pictureHeight_(pictureHeight), background_(background)
+PageFrame::PageFrame(const PageLook& look)
+    : clientHeight_(look.clientHeight), pictureHeight_(look.pictureHeight), background_(look.background)
 {
     Application& application = Application::instance();
-    window_ = CreateWindowExW(kPageExtendedStyle, kPageClass, wide(caption).c_str(), kPageStyle, CW_USEDEFAULT,
+    window_ = CreateWindowExW(kPageExtendedStyle, kPageClass, wide(look.caption).c_str(), kPageStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, 0, 0, application.window(), nullptr, application.module(), this);
     dpi_ = dpiOf(window_);
     HMENU menu = GetSystemMenu(window_, FALSE);
@@ -111,6 +111,45 @@ SpinEdit* PageFrame::addSpinEdit(Box box)
 GlyphButton* PageFrame::addButton(Box box, const std::string& caption, const char* glyph)
 {
     return addControl<GlyphButton>(box, caption, glyph);
+}
+
+void PageFrame::place(Label*& made, const ElementLook& look)
+{
+    made = addLabel(look.box, std::string(look.text), look.font, look.options & kLabelOptions, look.colour);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(Image*& made, const ElementLook& look)
+{
+    made = addImage(look.box, look.artwork);
+}
+
+void PageFrame::place(Edit*& made, const ElementLook& look)
+{
+    made = addEdit(look.box, (look.options & kReadOnly) != 0);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(CheckBox*& made, const ElementLook& look)
+{
+    made = addCheckBox(look.box, (look.options & kChecked) != 0);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(SpinEdit*& made, const ElementLook& look)
+{
+    made = addSpinEdit(look.box);
+    made->setName(look.name);
+    made->setEnabledBoth((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(GlyphButton*& made, const ElementLook& look)
+{
+    made = addButton(look.box, std::string(look.text), look.artwork);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
 }
 
 void PageFrame::show()
@@ -402,6 +441,15 @@ LRESULT PageFrame::handle(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         break;
+    case WM_ENTERSIZEMOVE:
+        TestLog::write({"move-started"});
+        break;
+    case WM_EXITSIZEMOVE: {
+        POINT origin{0, 0};
+        ClientToScreen(window_, &origin);
+        TestLog::write({"moved", std::to_string(origin.x) + "," + std::to_string(origin.y)});
+        break;
+    }
     case WM_SYSCOMMAND:
         // The main form minimizes the whole program; another page only itself.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && this == Application::instance().mainForm()) {

@@ -11,6 +11,7 @@
 // DPI, again whenever the window moves to a screen of another DPI.
 
 #include "win32/controls.h"
+#include "win32/page_form.h"
 
 #include <windows.h>
 
@@ -30,9 +31,7 @@ public:
     static constexpr int kPictureWidth = 500;
     static constexpr int kSeparatorTop = 302;
 
-    // A page of the given client height whose background (the artwork's name)
-    // shows `pictureHeight` rows of its 300.
-    PageFrame(const std::string& caption, int clientHeight, int pictureHeight, const char* background);
+    explicit PageFrame(const PageLook& look);
     virtual ~PageFrame();
     PageFrame(const PageFrame&) = delete;
     PageFrame& operator=(const PageFrame&) = delete;
@@ -48,6 +47,14 @@ public:
     CheckBox* addCheckBox(Box box, bool checked);
     SpinEdit* addSpinEdit(Box box);
     GlyphButton* addButton(Box box, const std::string& caption, const char* glyph);
+
+    // One element of the page's form (see buildForm).
+    void place(Label*& made, const ElementLook& look);
+    void place(Image*& made, const ElementLook& look);
+    void place(Edit*& made, const ElementLook& look);
+    void place(CheckBox*& made, const ElementLook& look);
+    void place(SpinEdit*& made, const ElementLook& look);
+    void place(GlyphButton*& made, const ElementLook& look);
 
     void setShowHandler(std::function<void()> handler) { showHandler_ = std::move(handler); }
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }

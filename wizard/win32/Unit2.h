@@ -26,7 +26,7 @@ public:
     win32::Label* c21;
     win32::SpinEdit* c22;
     win32::Label* c23;
-    win32::Label* progressLine;
+    win32::Label* eProgresso;
     win32::GlyphButton* btContinuar;
     win32::GlyphButton* btSair;
     platform::StringList css;
