@@ -2,6 +2,7 @@
 
 #include "win32/artwork.h"
 #include "win32/page_frame.h"
+#include "win32/test_log.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -73,9 +74,10 @@ void Application::run()
 
 bool Application::dispatch(MSG& message)
 {
+    TestLog::idle();
     if (GetMessageW(&message, nullptr, 0, 0) <= 0)
         return false;
-    if (handleAccelerator(message))
+    if (handleLetter(message))
         return true;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
     if (top != nullptr && PageFrame::fromWindow(top) != nullptr && IsDialogMessageW(top, &message))
@@ -85,18 +87,26 @@ bool Application::dispatch(MSG& message)
     return true;
 }
 
-bool Application::handleAccelerator(const MSG& message)
+bool Application::handleLetter(const MSG& message)
 {
-    // Alt and a caption's underlined letter press that button; so does the
-    // letter alone where the focus is not in an edit that takes it.
+    // Alt and a caption's underlined letter press that button, wherever the
+    // focus is. A letter alone belongs to the focused control: an edit takes
+    // it, and anywhere else it does nothing, so a word typed while a check box
+    // has the focus never presses a button (the dialog manager would take it
+    // for a caption's letter).
     if (message.message != WM_SYSCHAR && message.message != WM_CHAR)
         return false;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
     PageFrame* page = top != nullptr ? PageFrame::fromWindow(top) : nullptr;
     if (page == nullptr)
         return false;
-    if (message.message == WM_CHAR && page->focusTakesCharacters())
-        return false;
+    if (message.message == WM_CHAR)
+        return !page->focusTakesCharacters();
+    // Where no window has the focus, the system sends a letter alone as
+    // WM_SYSCHAR too, without the Alt flag.
+    constexpr LPARAM kAltDown = LPARAM{1} << 29;
+    if ((message.lParam & kAltDown) == 0)
+        return true;
     return page->pressAccelerator(static_cast<wchar_t>(message.wParam));
 }
 

@@ -52,13 +52,15 @@ public:
         std::vector<HWND> disabled_;
     };
 
-    // Handles one message the way the loop does: the pages' accelerators and
-    // keyboard navigation first. Returns false for WM_QUIT.
+    // Handles one message the way the loop does: the pages' Alt+letter
+    // accelerators and keyboard navigation first. Returns false for WM_QUIT.
     bool dispatch(MSG& message);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    bool handleAccelerator(const MSG& message);
+    // True when the message was a letter the loop has dealt with: pressed a
+    // button by its Alt+letter, or dropped where nothing takes it.
+    bool handleLetter(const MSG& message);
 
     HINSTANCE module_ = nullptr;
     HWND window_ = nullptr;

@@ -441,9 +441,6 @@ LRESULT PageFrame::handle(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         break;
-    case WM_ENTERSIZEMOVE:
-        TestLog::write({"move-started"});
-        break;
     case WM_EXITSIZEMOVE: {
         POINT origin{0, 0};
         ClientToScreen(window_, &origin);
