@@ -1,9 +1,9 @@
 #include "win32/application.h"
 
-#include "win32/artwork.h"
 #include "win32/page_frame.h"
 #include "win32/test_log.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -28,15 +28,7 @@ void Application::initialize(HINSTANCE instance)
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = module_;
-    windowClass.hIcon = programIcon(module_, GetSystemMetrics(SM_CXICON));
-    windowClass.hIconSm = programIcon(module_, GetSystemMetrics(SM_CXSMICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(module_, kWindowClass, windowProc, true);
     PageFrame::registerClasses(module_);
 
     // Visible but of no size: it is the task-bar button and nothing else, and

@@ -3,10 +3,12 @@
 #include "pages/page_rules.h"
 #include "win32/application.h"
 #include "win32/artwork.h"
+#include "win32/buffered_paint.h"
 #include "win32/handler.h"
 #include "win32/page_frame.h"
 #include "win32/test_log.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -239,13 +241,7 @@ constexpr int kGlyphTextGap = 4;
 
 void GlyphButton::registerClass(HINSTANCE module)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = module;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kButtonClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(module, kButtonClass, windowProc, false);
 }
 
 GlyphButton::GlyphButton(PageFrame& page, Box box, const std::string& caption, const char* glyph, int id)
@@ -269,15 +265,20 @@ void GlyphButton::click()
         runHandler(onClick_);
 }
 
+void GlyphButton::setHot(bool hot)
+{
+    if (hot == hot_)
+        return;
+    hot_ = hot;
+    InvalidateRect(window_, nullptr, FALSE);
+    changed(hot ? "1" : "0");
+}
+
 void GlyphButton::paint()
 {
-    PAINTSTRUCT painting;
-    HDC screen = BeginPaint(window_, &painting);
-    RECT client;
-    GetClientRect(window_, &client);
-    HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bits = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ oldBits = SelectObject(buffer, bits);
+    const BufferedPaint painting(window_);
+    HDC buffer = painting.target();
+    RECT client = painting.client();
 
     // Flat: the page shows through; a raised edge under the mouse, a sunken
     // one while pressed.
@@ -310,12 +311,6 @@ void GlyphButton::paint()
         DrawTextW(buffer, caption_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
     SelectObject(buffer, oldFont);
-
-    BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    SelectObject(buffer, oldBits);
-    DeleteObject(bits);
-    DeleteDC(buffer);
-    EndPaint(window_, &painting);
 }
 
 LRESULT CALLBACK GlyphButton::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -330,7 +325,7 @@ LRESULT CALLBACK GlyphButton::windowProc(HWND window, UINT message, WPARAM wPara
     case WM_ERASEBKGND:
         return 1;
     case WM_ENABLE:
-        button->hot_ = false;
+        button->setHot(false);
         button->pressed_ = false;
         InvalidateRect(window, nullptr, FALSE);
         return 0;
@@ -343,25 +338,19 @@ LRESULT CALLBACK GlyphButton::windowProc(HWND window, UINT message, WPARAM wPara
         RECT client;
         GetClientRect(window, &client);
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const bool inside = PtInRect(&client, at) != FALSE;
-        if (inside != button->hot_) {
-            button->hot_ = inside;
-            InvalidateRect(window, nullptr, FALSE);
-        }
+        button->setHot(PtInRect(&client, at) != FALSE);
         return 0;
     }
     case WM_MOUSELEAVE:
         button->tracking_ = false;
-        if (button->hot_ && !button->pressed_) {
-            button->hot_ = false;
-            InvalidateRect(window, nullptr, FALSE);
-        }
+        if (!button->pressed_)
+            button->setHot(false);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         // The focus stays where it was: a flat button never takes it.
         button->pressed_ = true;
-        button->hot_ = true;
+        button->setHot(true);
         SetCapture(window);
         InvalidateRect(window, nullptr, FALSE);
         return 0;

@@ -160,6 +160,8 @@ public:
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Raised while the pointer is over it (or it is held down).
+    void setHot(bool hot);
     void paint();
 
     std::wstring caption_;

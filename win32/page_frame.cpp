@@ -2,10 +2,12 @@
 
 #include "win32/application.h"
 #include "win32/artwork.h"
+#include "win32/buffered_paint.h"
 #include "win32/dpi.h"
 #include "win32/handler.h"
 #include "win32/test_log.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -23,15 +25,7 @@ constexpr DWORD kPageExtendedStyle = WS_EX_CONTROLPARENT;
 
 void PageFrame::registerClasses(HINSTANCE module)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = module;
-    windowClass.hIcon = programIcon(module, GetSystemMetrics(SM_CXICON));
-    windowClass.hIconSm = programIcon(module, GetSystemMetrics(SM_CXSMICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kPageClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(module, kPageClass, windowProc, true);
     GlyphButton::registerClass(module);
 }
 
@@ -341,27 +335,15 @@ Control* PageFrame::controlById(int id) const
 
 void PageFrame::paint()
 {
-    PAINTSTRUCT painting;
-    HDC screen = BeginPaint(window_, &painting);
-    RECT client;
-    GetClientRect(window_, &client);
-    // Drawn off-screen first, so labels never flicker over the picture.
-    HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bits = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(buffer, bits);
+    const BufferedPaint painting(window_);
+    HDC buffer = painting.target();
+    const RECT& client = painting.client();
     BitBlt(buffer, 0, 0, client.right, client.bottom, backdropDc_, 0, 0, SRCCOPY);
     for (const auto& image : images_)
         image->draw(buffer);
     SetBkMode(buffer, TRANSPARENT);
     for (const auto& label : labels_)
         label->draw(buffer);
-    BitBlt(screen, painting.rcPaint.left, painting.rcPaint.top, painting.rcPaint.right - painting.rcPaint.left,
-           painting.rcPaint.bottom - painting.rcPaint.top, buffer, painting.rcPaint.left, painting.rcPaint.top,
-           SRCCOPY);
-    SelectObject(buffer, old);
-    DeleteObject(bits);
-    DeleteDC(buffer);
-    EndPaint(window_, &painting);
 }
 
 LRESULT CALLBACK PageFrame::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

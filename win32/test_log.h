@@ -2,7 +2,8 @@
 // The test hook: when the environment variable ORDIVEX_TEST_LOG names a file,
 // the program appends a line there for each page shown, each folder dialog,
 // each error shown, the start and end of each run, each change of a control's
-// state and each move of a page, and hands the shell nothing: the shell call
+// state (an edit's text, a check box's mark, the depth, whether the pointer is
+// over a button) and each move of a page, and hands the shell nothing: the shell call
 // is written down instead. It also says when what it shows is ready for input,
 // so a test waits for that rather than for a while. Tests drive the real
 // program through it; a user never sets it.

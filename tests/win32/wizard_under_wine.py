@@ -194,11 +194,13 @@ class Wizard:
     def xdotool(self, *arguments):
         subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, check=True)
 
+    def point(self, x, y):
+        """The pointer to (x, y) in page pixels at 100%."""
+        self.xdotool("mousemove", "--sync", self.origin[0] + round(x * self.scale),
+                     self.origin[1] + round(y * self.scale))
+
     def click(self, x, y):
-        """A click at (x, y) in page pixels at 100%."""
-        sx = self.origin[0] + round(x * self.scale)
-        sy = self.origin[1] + round(y * self.scale)
-        self.xdotool("mousemove", "--sync", sx, sy)
+        self.point(x, y)
         self.xdotool("click", 1)
 
     def keys(self, *names):
@@ -346,7 +348,9 @@ def full_run(wine, display, args, shots):
     wizard.type("Viagem")
     wizard.keys("Tab", "Up", "Up")  # on to the depth box, two levels
     wizard.wait_for_change("c22", "2", since)
-    meanwhile = [l for l in wizard.lines()[since:] if l != ["idle"] and l[:2] != ["changed", "c22"]]
+    # What a pressed button or a letter taken by a control would have left.
+    meanwhile = [l for l in wizard.lines()[since:] if l[0] in ("shown", "folder-dialog", "run-started", "shell")
+                 or l[:2] in (["changed", "eNome"], ["changed", "cSub"], ["changed", "cArquivos"])]
     check(meanwhile == [], "letters typed on a check box change nothing: %r" % meanwhile)
 
     # A destination inside the source is refused before anything is written.
@@ -456,6 +460,11 @@ def scaled_run(wine, display, args, shots, dpi):
     # pressed for a while of its own, which is over by the time the folder
     # dialog has come and gone.
     wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    # The pointer back where it clicked the check box, off the folder button.
+    since = wizard.mark()
+    wizard.point(56 + 6, 249 + 6)
+    wizard.wait_for_change("btSelecionar", "0", since)
+    wizard.wait_idle("the folder button drawn flat again", since)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
 
     since = wizard.mark()
