@@ -529,6 +529,57 @@ private slots:
         }
     }
 
+    void pagesShowTheirTexts()
+    {
+        // Written out here as the pages must show them, accents and
+        // accelerator marks included.
+        const struct {
+            QString shown;
+            const char* text;
+        } texts[] = {
+            {Form1->Label1->text(), "Seleção do diretório a ser listado:"},
+            {Form1->Label2->text(), "1/3"},
+            {Form1->Label4->text(), "Ordivex"},
+            {Form1->Label7->text(), "BETA"},
+            {Form1->Label5->text(), "Este programa irá lhe ajudar a catalogar o conteúdo de seus backups."},
+            {Form1->Label3->text(), "Clique no botão 'Selecionar' e escolha um diretório. Ao término de todas as "
+                                    "etapas, será gerado um documento HTML contendo informações sobre os arquivos e "
+                                    "sub-diretórios do diretório escolhido."},
+            {Form1->btSelecionar->text(), "&Selecionar"},
+            {Form1->btContinuar->text(), "&Continuar"},
+            {Form1->btSair->text(), "S&air"},
+            {Form2->Label1->text(), "Configuração da listagem a ser gerada:"},
+            {Form2->Label3->text(), "2/3"},
+            {Form2->Label10->text(), "Defina um nome e um diretório de destino para a listagem a ser gerada. "
+                                     "Configure também algumas opções relacionadas com a exibição de informações e "
+                                     "detalhes que deverão ser exibidos na listagem:"},
+            {Form2->Label4->text(), "Nome da listagem:"},
+            {Form2->Label9->text(), "Salvar listagem no seguinte diretório:"},
+            {Form2->Label8->text(), "Listar arquivos"},
+            {Form2->Label7->text(), "Adentrar em sub-diretórios"},
+            {Form2->c21->text(), "Para até"},
+            {Form2->c23->text(), "níveis à partir da raíz."},
+            {Form2->btSelecionar->text(), ""},
+            {Form2->btContinuar->text(), "&Continuar"},
+            {Form2->btSair->text(), "S&air"},
+            {Form3->Label2->text(), "Geração e visualização da listagem:"},
+            {Form3->Label4->text(), "3/3"},
+            {Form3->Label11->text(), "Concluído!"},
+            {Form3->Label5->text(), "Foram gerados documentos HTML contendo listagens dos arquivos e/ou "
+                                    "sub-diretórios encontrados no diretório escolhido. Para visualiza-los agora "
+                                    "clique no botão 'Visualizar'. Os documentos estarão disponíveis no local "
+                                    "configurado para acessos futuros."},
+            {Form3->Label6->text(), "Nome da listagem:"},
+            {Form3->Label7->text(), "Local onde se encontram os documentos:"},
+            {Form3->btVisualizar->text(), "&Visualizar"},
+            {Form3->SpeedButton1->text(), "&Explorar local"},
+            {Form3->SpeedButton2->text(), "&Nova listagem"},
+            {Form3->btSair->text(), "S&air"},
+        };
+        for (const auto& expected : texts)
+            QCOMPARE(expected.shown, QString::fromUtf8(expected.text));
+    }
+
     void pageFontsAreInstalledFamiliesAtTheirPixelHeights()
     {
         const struct {
