@@ -213,9 +213,9 @@ void SpinEdit::setValue(int value)
     SendMessageW(spin_, UDM_SETPOS32, 0, page_rules::depthAfterStep(value, 0));
 }
 
-void SpinEdit::setEnabledBoth(bool enabled)
+void SpinEdit::setEnabled(bool enabled)
 {
-    setEnabled(enabled);
+    Control::setEnabled(enabled);
     EnableWindow(spin_, enabled ? TRUE : FALSE);
 }
 

@@ -82,7 +82,7 @@ public:
     // The page member it is, as its page's form names it.
     std::string_view name() const { return name_; }
     void setName(std::string_view name) { name_ = name; }
-    void setEnabled(bool enabled);
+    virtual void setEnabled(bool enabled);
     bool enabled() const;
     // Places the window for the page's present scale.
     virtual void layout();
@@ -136,7 +136,8 @@ public:
     // The value as the run reads it: from the text, 0 when it is not a number.
     int value() const;
     void setValue(int value);
-    void setEnabledBoth(bool enabled);
+    // The edit and its spin buttons together.
+    void setEnabled(bool enabled) override;
     void layout() override;
     void command(int code) override;
 

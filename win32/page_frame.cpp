@@ -136,7 +136,7 @@ void PageFrame::place(SpinEdit*& made, const ElementLook& look)
 {
     made = addSpinEdit(look.box);
     made->setName(look.name);
-    made->setEnabledBoth((look.options & kDisabled) == 0);
+    made->setEnabled((look.options & kDisabled) == 0);
 }
 
 void PageFrame::place(GlyphButton*& made, const ElementLook& look)

@@ -62,7 +62,7 @@ void TForm2::cSubClick()
     const page_rules::DepthControls depth = page_rules::depthAfterSubFoldersClick(cSub->checked(), c22->value());
     c22->setValue(depth.depth);
     c21->setEnabled(depth.enabled);
-    c22->setEnabledBoth(depth.enabled);
+    c22->setEnabled(depth.enabled);
     c23->setEnabled(depth.enabled);
 }
 
