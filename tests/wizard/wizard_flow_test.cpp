@@ -506,6 +506,21 @@ private slots:
         QTRY_VERIFY(onlyVisible(Form2));
     }
 
+    void lettersAloneOnACheckBoxPressNothing()
+    {
+        goToPage2(source);
+        fillPage2(QStringLiteral("Fotos"), newFolder(QStringLiteral("letters")));
+        activateWindow(Form2);
+        Form2->cSub->setFocus();
+        // "a" and "c" are the letters of "S&air" and "&Continuar".
+        QTest::keyClicks(Form2->cSub, QStringLiteral("Viagem"));
+        QTest::keyClick(Form2->cSub, Qt::Key_C);
+        QVERIFY(onlyVisible(Form2));
+        QVERIFY(!gui::Application::instance()->terminateRequested());
+        QCOMPARE(Form2->eNome->text(), QStringLiteral("Fotos"));
+        QVERIFY(!Form2->cSub->isChecked());
+    }
+
     void pagesHaveTheirFixedFrame()
     {
         const struct {
