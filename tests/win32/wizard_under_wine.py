@@ -17,8 +17,8 @@ The program writes what it shows, what it would hand the shell and when
 what it shows is ready for input to the file named by ORDIVEX_TEST_LOG; the
 clicks use the page positions it reports, and each step waits for the state
 it needs there, never for a fixed while.
-Exits 77 (skipped) where Wine, Xvfb, xdotool or ImageMagick's import is
-missing.
+Exits 77 (skipped) where Wine, Xvfb, xdotool or ImageMagick's import or
+compare is missing.
 """
 import argparse
 import getpass
@@ -520,7 +520,7 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
-    missing = [tool for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "import", "convert")
+    missing = [tool for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "import", "compare")
                if shutil.which(tool) is None]
     if missing:
         print("skipped: not installed: " + ", ".join(missing) + " (tools/setup installs them)")
