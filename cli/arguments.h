@@ -1,6 +1,6 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N] [--quiet]
+//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N|auto] [--quiet]
 //               SOURCE DESTINATION NAME
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct Arguments {
     bool details = false; // sizes and dates after the names
     bool search = false;  // the search page beside the top page
     std::int32_t depth = 0;
-    int jobs = 1;
+    int jobs = 0; // 0: auto, chosen for the source's device when the run starts
     std::string source;
     std::string destination;
     std::string name;
