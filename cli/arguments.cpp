@@ -105,9 +105,9 @@ std::string usageText()
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
            "read (each is named on stderr and listed as empty) or some entries could not\n"
-           "be queried (each is named on stderr). After a failure with more\n"
-           "than one job, which pages besides those of the failing folder and its\n"
-           "ancestors were written may differ from run to run.\n";
+           "be queried (each is named on stderr). After a failure with more than one job,\n"
+           "which pages besides those of the failing folder and its ancestors were written\n"
+           "may differ from run to run.\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,

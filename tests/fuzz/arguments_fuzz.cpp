@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (cli::parseArguments(args, currentFolder, parsed, error)) {
         FUZZ_CHECK(parsed.depth >= 0 && parsed.depth <= 4);
-        FUZZ_CHECK(parsed.jobs >= 1 && parsed.jobs <= 64);
+        FUZZ_CHECK(parsed.jobs >= 0 && parsed.jobs <= 64); // 0: auto
         if (parsed.action == cli::Arguments::Action::Run)
             FUZZ_CHECK(!parsed.source.empty() && !parsed.destination.empty() && !parsed.name.empty());
         // A run that would list a real folder (an absolute path given) is
