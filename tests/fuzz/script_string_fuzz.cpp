@@ -1,6 +1,7 @@
 // A name in the search data, as a script string: read back as a script (and
 // JSON) reads it, it is the name as the pages show it; it holds only ASCII
-// and nothing that ends the string or the script element around it.
+// (so no line separator, which ended a string before ES2019) and nothing
+// that ends the string or the script element around it.
 
 #include "engine/search_index.h"
 #include "fuzz_check.h"
@@ -77,7 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> read = readString(script);
     FUZZ_CHECK(read.has_value());
     FUZZ_CHECK(*read == fuzz::shownName(name));
-    // No line separators either: before ES2019 they ended a string.
-    FUZZ_CHECK(read->find("\xE2\x80\xA8") == std::string::npos || script.find("\\u2028") != std::string::npos);
     return 0;
 }
