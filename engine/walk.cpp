@@ -283,11 +283,17 @@ private:
             return;
         node->sourceForChildren = source;
         node->pending.fetch_add(static_cast<int>(children.size()), std::memory_order_relaxed);
-        std::lock_guard lock(mutex_);
-        // Reversed, so they are taken in the order the folder read gave them.
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            queue_.push_back(std::move(*child));
-        wake_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            // Reversed, so they are taken in the order the folder read gave them.
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                queue_.push_back(std::move(*child));
+        }
+        // This thread takes the first of them itself: wake one idle thread for
+        // each of the others, not every thread for each folder.
+        const std::size_t others = std::min(children.size() - 1, static_cast<std::size_t>(options_.jobs - 1));
+        for (std::size_t k = 0; k < others; ++k)
+            wake_.notify_one();
     }
 
     // Gives up one of the node's pending counts; the last one makes its page
