@@ -9,6 +9,7 @@
 #include "engine/parallel_generate.h"
 #include "engine/details_reader.h"
 #include "engine/generate_observer.h"
+#include "engine/listing_export.h"
 #include "engine/listing_extras.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
@@ -140,6 +141,17 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         extras.pages = index.get();
     }
 
+    if (!parsed.exclusions.empty())
+        extras.exclusions = &parsed.exclusions;
+    std::vector<std::unique_ptr<listing_export::ListingExport>> exports;
+    for (const auto& [wanted, format] : {std::pair{parsed.exportCsv, export_records::Format::Csv},
+                                         std::pair{parsed.exportJson, export_records::Format::JsonLines}})
+        if (wanted) {
+            exports.push_back(std::make_unique<listing_export::ListingExport>(
+                parsed.destination, parsed.name, parsed.source, format, parsed.details));
+            extras.exports.push_back(exports.back().get());
+        }
+
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
@@ -148,6 +160,8 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
                                     fileIcon, css, &observer, &extras);
         if (index)
             index->finish(resources::searchPageTemplate(), parsed.source);
+        for (const auto& exported : exports)
+            exported->finish();
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");

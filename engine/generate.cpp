@@ -9,6 +9,9 @@
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
 #include "engine/details_reader.h"
+#include "engine/exclusion.h"
+#include "engine/listing_export.h"
+#include "engine/source_path.h"
 #include "engine/generate_observer.h"
 #include "engine/listing_extras.h"
 #include "engine/page_folder_check.h"
@@ -39,6 +42,7 @@ struct GenerateWalk {
     std::set<platform::FolderId> output;
     // The folder being read's place in the page tree, for the page observer.
     std::vector<std::uint32_t> place;
+    std::string top;
 
     // Whether a sub-folder may be descended into.
     bool mayEnter(const platform::FolderId& id) const
@@ -63,7 +67,7 @@ void DirList::generate(bool listFiles, std::int32_t maxLevel, const platform::Pi
         throw page_folder_check::EPageFolderOverlap(overlap, page_tree::pageFolder(outDir, listName),
                                                     path);
 
-    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras, {}, {}, {}};
+    GenerateWalk walk{listFiles, maxLevel, dirIcon, fileIcon, css, observer, extras, {}, {}, {}, path};
     const platform::Folder out = platform::Folder::open(outDir);
     const platform::Folder source = platform::Folder::open(path);
     if (source.isOpen())
@@ -87,10 +91,16 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
         observer->folderEntered(path);
 
     std::uint32_t subPages = 0;
+    const exclusion::Rules* exclusions = walk.extras != nullptr ? walk.extras->exclusions : nullptr;
+    const std::string fromTop =
+        exclusions != nullptr && exclusions->needsPath() ? source_path::fromTop(walk.top, path) : "";
     oslink::directory folder(source);
     while (folder.next()) {
         const std::string& name = folder.current;
-        if (page_folder::isFolderEntry(source, name, folder.currentKind())) {
+        const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
+        if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
+            continue;
+        if (isFolder) {
             add(name, kFolderMark);
             if (observer != nullptr)
                 observer->entryListed();
@@ -130,6 +140,9 @@ void DirList::writePageFolder(GenerateWalk& walk, const platform::Folder& source
     }
     pageOptions.searchLink = walk.extras != nullptr && walk.extras->searchLink && level == 0;
     page_folder::savePage(*this, made, walk.maxLevel, pageOptions);
+    if (walk.extras != nullptr)
+        for (listing_export::ListingExport* exported : walk.extras->exports)
+            exported->add(*this, pageOptions.details);
     if (walk.extras != nullptr && walk.extras->pages != nullptr)
         walk.extras->pages->pageWritten(*this, page_tree::pageFolder(outDir, listName), walk.place,
                                         subPages);

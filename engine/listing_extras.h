@@ -11,6 +11,12 @@ class DirList;
 namespace entry_details {
 class DetailsReader;
 }
+namespace exclusion {
+class Rules;
+}
+namespace listing_export {
+class ListingExport;
+}
 
 // Told of every page once it is written, with the folder's sorted table: the
 // search index is built this way, during the one walk. Several threads may
@@ -35,4 +41,8 @@ struct ListingExtras {
     // A link to the search page on the top page, right after its heading.
     bool searchLink = false;
     PageObserver* pages = nullptr;
+    // What the listing leaves out; none when null.
+    const exclusion::Rules* exclusions = nullptr;
+    // Told of every page's table with its details.
+    std::vector<listing_export::ListingExport*> exports;
 };
