@@ -3,6 +3,8 @@
 #include "engine/Dirlist.h"
 #include "engine/details_reader.h"
 #include "engine/directory.h"
+#include "engine/exclusion.h"
+#include "engine/source_path.h"
 #include "engine/generate_observer.h"
 #include "engine/listing_extras.h"
 #include "engine/page_folder.h"
@@ -88,12 +90,14 @@ public:
         : jobs_(jobs), listFiles_(listFiles), maxLevel_(maxLevel), resources_(resources),
           observer_(observer), details_(extras != nullptr ? extras->details : nullptr),
           searchLink_(extras != nullptr && extras->searchLink),
-          pages_(extras != nullptr ? extras->pages : nullptr)
+          pages_(extras != nullptr ? extras->pages : nullptr),
+          exclusions_(extras != nullptr ? extras->exclusions : nullptr)
     {
     }
 
     void run(DirList& top)
     {
+        top_ = top.path;
         auto root = std::make_shared<Node>();
         root->table = &top;
         root->source = platform::Folder::open(top.path);
@@ -205,10 +209,16 @@ private:
         const std::string subFolder =
             platform::joinPath(page_tree::pageFolder(table.outDir, table.listName), page_tree::kSubFolder);
         std::vector<std::shared_ptr<Node>> children;
+        const std::string fromTop = exclusions_ != nullptr && exclusions_->needsPath()
+                                        ? source_path::fromTop(top_, table.path)
+                                        : "";
         oslink::directory folder(*source);
         while (folder.next()) {
             const std::string& name = folder.current;
-            if (page_folder::isFolderEntry(*source, name, folder.currentKind())) {
+            const bool isFolder = page_folder::isFolderEntry(*source, name, folder.currentKind());
+            if (exclusions_ != nullptr && exclusions_->leavesOut(fromTop, name, isFolder))
+                continue;
+            if (isFolder) {
                 table.add(name, DirList::kFolderMark);
                 if (observer_.active())
                     observer_.entryListed();
@@ -296,6 +306,8 @@ private:
     std::mutex detailsMutex_; // the reader takes one folder at a time
     PageObserver* const pages_;
     std::mutex pagesMutex_; // and the page observer one page
+    const exclusion::Rules* const exclusions_;
+    std::string top_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
