@@ -163,16 +163,17 @@ TEST(ExcludeSystem, LeavesOutWhatSystemsLeaveAtAnyDepthWhateverTheCase)
             test_support::makeFolders(tree / ("src/" + name));
         else
             test_support::writeFile(tree / ("src/" + name), "x");
-    // The systems fold case, so do their names here.
-    test_support::makeFolders(tree / "src/Fotos/$Recycle.Bin/inner");
-    test_support::writeFile(tree / "src/Fotos/THUMBS.DB", "x");
-    test_support::writeFile(tree / "src/Fotos/Desktop.INI", "x");
+    // The systems fold case, so do their names here (in a folder of their
+    // own, as a Windows folder may hold only one of each).
+    test_support::makeFolders(tree / "src/Outros/$Recycle.Bin/inner");
+    test_support::writeFile(tree / "src/Outros/THUMBS.DB", "x");
+    test_support::writeFile(tree / "src/Outros/Desktop.INI", "x");
     test_support::makeFolders(tree / "dest");
 
     const Result run = runCli({"--depth", "2", "--exclude-system", "--export", "csv", "src", "dest", "L"},
                            tree.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    std::set<std::string> expected;
+    std::set<std::string> expected = {"Outros"};
     for (std::string name : kept) {
         if (name.ends_with('/'))
             name.pop_back();

@@ -2,7 +2,8 @@
 """The Windows build against the Linux build, under Wine: the same tree, named
 in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
-system writes it); with sizes, dates and the search page too. Then a drive root, C:\\, as the source and as the
+system writes it); with sizes, dates and the search page too, and with names
+left out and the exports. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -154,6 +155,40 @@ class SamePagesAsLinux(unittest.TestCase):
                 self.assertGreater(len(folders.findall(expected)), 5)
                 self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
                 self.assertEqual(len(actual), len(expected))
+
+    def test_left_out_names_and_exports_match_too(self):
+        # What the systems leave, in the case Windows gives them, and patterns
+        # on names as Windows holds them: "??" is two characters, whatever
+        # their bytes; matching stays case-sensitive.
+        (self.source / '$Recycle.Bin' / 'S-1-5').mkdir(parents=True)
+        (self.source / 'Férias 2005' / 'THUMBS.DB').write_bytes(b'x')
+        (self.source / 'Férias 2005' / 'Desktop.ini').write_bytes(b'x')
+        (self.work / 'linux').mkdir()
+        (self.work / 'windows').mkdir()
+        options = ['--quiet', '--depth', '2', '--details', '--exclude-system', '--exclude', '??',
+                   '--exclude', 'Tom & Jerry/*', '--exclude', '*.TXT', '--exclude', 'fim./',
+                   '--export', 'csv', '--export', 'json']
+        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), 'Fora'])
+        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
+        windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
+                              'Fora')
+        self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
+        linux_root = self.work / 'linux' / 'Fora'
+        windows_root = self.work / 'windows' / 'Fora'
+        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        csv = (linux_root / 'listagem.csv').read_bytes()
+        for gone in ('日本', '$Recycle.Bin', 'THUMBS.DB', 'Desktop.ini', "d'Ávila.txt", 'fim.'):
+            self.assertNotIn(gone.encode(), csv)
+        for kept in ('ação.txt', 'Tom & Jerry', 'Férias 2005', 'con/nul.txt'):
+            self.assertIn(kept.encode(), csv)
+        for name in ('listagem.csv', 'listagem.jsonl'):
+            with self.subTest(file=name):
+                # Records follow the walk, which meets sub-folders in the order
+                # each file system lists them: the same records, in another order.
+                expected = (linux_root / name).read_bytes()
+                actual = (windows_root / name).read_bytes()
+                self.assertEqual(sorted(actual.splitlines(keepends=True)),
+                                 sorted(expected.splitlines(keepends=True)))
 
     def test_a_drive_root_is_listed_and_its_children_double_the_separator(self):
         out = self.work / 'out-c'
