@@ -56,6 +56,11 @@ void ListingExport::add(const DirList& sorted, const entry_details::TableDetails
     }
 }
 
+void ListingExport::pageWritten(const walk::Folder& folder)
+{
+    add(folder.table, details_ ? &folder.details : nullptr);
+}
+
 void ListingExport::finish()
 {
     flush();

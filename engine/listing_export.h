@@ -8,6 +8,7 @@
 
 #include "engine/entry_details.h"
 #include "engine/export_records.h"
+#include "engine/walk_listener.h"
 #include "platform/folder.h"
 #include "platform/streamed_save.h"
 
@@ -20,13 +21,17 @@ namespace listing_export {
 
 inline constexpr std::size_t kPieceBytes = 256u << 10;
 
-class ListingExport {
+class ListingExport final : public walk::Listener {
 public:
     // For the listing `listName` written to `destination` from the source
     // folder `sourceTop`.
     ListingExport(std::string destination, std::string listName, std::string sourceTop,
                   export_records::Format format, bool details, std::size_t pieceBytes = kPieceBytes);
-    ~ListingExport();
+    ~ListingExport() override;
+
+    // One call at a time, in the order of the one-thread walk (behind
+    // walk::InWalkOrder).
+    void pageWritten(const walk::Folder& folder) override;
 
     // One folder's entries (".." aside), with their details when read. One
     // call at a time, in the order of the one-thread walk, once the walk has
