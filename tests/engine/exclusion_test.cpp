@@ -1,12 +1,21 @@
 // The exclusion patterns, one character rule at a time: what a pattern
-// matches of a name or of a path from the top. How they leave entries out of
-// a real listing is tested on a tree (tests/cli).
+// matches of a name or of a path from the top; and what the walk counts and
+// reads when entries are left out. What a listing leaves out of its pages,
+// search data and exports is tested on a tree (tests/cli).
 
 #include "engine/exclusion.h"
 
+#include "engine/Dirlist.h"
+#include "engine/generate_observer.h"
+#include "engine/listing.h"
 #include "case_name.h"
+#include "page_resources.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -59,6 +68,7 @@ const MatchCase kMatchCases[] = {
     {"path set does not match a slash", "a[/]b", "a/b", true, false},
     {"path needs as many steps", "Fotos/*/*", "Fotos/2005", true, false},
     {"escaped slash separates", "Fotos\\/2005", "Fotos/2005", true, true},
+    {"path set may hold a slash", "[!/]x", "ax", true, true},
 };
 
 class Match : public testing::TestWithParam<MatchCase> {};
@@ -129,6 +139,61 @@ TEST(Rules, SystemNamesIgnoreCaseAtAnyDepthAndNothingElse)
         EXPECT_TRUE(rules.leavesOut("", name, false)) << name;
     for (const std::string_view name : {"Trash-1000", "Thumbs.db.bak", "lost", "snapshot", "eaDir"})
         EXPECT_FALSE(rules.leavesOut("", name, true)) << name;
+}
+
+// Counts what the walk reports, from any of its threads.
+class Counting final : public GenerateObserver {
+public:
+    void folderEntered(const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        entered.push_back(path);
+    }
+    void entryListed() override
+    {
+        std::lock_guard lock(mutex_);
+        ++listed;
+    }
+    void folderWritten() override {}
+
+    std::vector<std::string> entered;
+    int listed = 0;
+
+private:
+    std::mutex mutex_;
+};
+
+TEST(LeftOut, NeitherCountedNorReadAtAnyNumberOfJobs)
+{
+    test_support::TempTree tree;
+    for (const char* folder : {"src/Fotos/cache/deep", "src/Fotos/2005", "src/Docs", "out"})
+        test_support::makeFolders(tree / folder);
+    for (const char* file : {"src/Fotos/a.tmp", "src/Fotos/b.jpg", "src/Docs/c.tmp", "src/nota.txt"})
+        test_support::writeFile(tree / file, "x");
+    exclusion::Rules rules;
+    std::string error;
+    ASSERT_TRUE(rules.addPattern("cache", error));
+    ASSERT_TRUE(rules.addPattern("*.tmp", error));
+    ASSERT_TRUE(rules.addPattern("/Docs/", error));
+    const test_support::PageResources resources;
+    for (const int jobs : {1, 8}) {
+        DirList list(tree / "src");
+        list.listName = "L" + std::to_string(jobs);
+        list.outDir = tree / "out";
+        listing::Options options;
+        options.depth = 4;
+        options.jobs = jobs;
+        options.exclusions = &rules;
+        Counting counted;
+        listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options, &counted);
+        // The top: "..", Fotos, nota.txt; Fotos: "..", 2005, b.jpg; 2005: "..".
+        EXPECT_EQ(counted.listed, 7) << jobs;
+        std::sort(counted.entered.begin(), counted.entered.end());
+        EXPECT_EQ(counted.entered, (std::vector<std::string>{tree / "src", tree / "src/Fotos",
+                                                             tree / "src/Fotos/2005"}))
+            << jobs;
+        EXPECT_EQ(list.count(), 3);
+    }
 }
 
 } // namespace
