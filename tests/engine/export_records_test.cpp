@@ -4,10 +4,14 @@
 
 #include "engine/export_records.h"
 
+#include "engine/Dirlist.h"
+#include "engine/listing_export.h"
 #include "case_name.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -102,6 +106,40 @@ TEST(Records, Base64PadsEveryLength)
         export_records::appendBase64(out, bytes);
         EXPECT_EQ(out, encoded) << bytes;
     }
+}
+
+// Pieces of one byte, so every record reaches the file as soon as it is added.
+TEST(ListingExport, AnUnfinishedExportLeavesNoPartAndKeepsTheOldFile)
+{
+    test_support::TempTree tree;
+    test_support::makeFolders(tree / "out/L");
+    DirList table(tree / "src");
+    table.add("..", DirList::kFolderMark);
+    table.add("a", DirList::kFileMark);
+    table.add("b", DirList::kFileMark);
+    const std::string file = tree / "out/L/listagem.csv";
+    const auto exportTable = [&](bool finish) {
+        listing_export::ListingExport exported(tree / "out", "L", tree / "src", Format::Csv, false, 1);
+        exported.add(table, nullptr);
+        if (finish)
+            exported.finish();
+    };
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(test_support::fsPath(tree / "out/L")))
+            names.push_back(test_support::genericText(entry.path().filename()));
+        return names;
+    };
+
+    exportTable(false);
+    EXPECT_TRUE(entries().empty());
+    test_support::writeFile(file, "old");
+    exportTable(false);
+    EXPECT_EQ(test_support::readFile(file), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"listagem.csv"});
+    exportTable(true);
+    EXPECT_EQ(test_support::readFile(file), "caminho,tipo,caminho_base64\r\na,arquivo,\r\nb,arquivo,\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"listagem.csv"});
 }
 
 } // namespace
