@@ -13,25 +13,26 @@ constexpr std::string_view kFolderKind = "pasta";
 constexpr std::string_view kFileKind = "arquivo";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-// The path's bytes when they are UTF-8; else the path as the pages show it.
-// Returns whether they were.
-bool appendShownPath(std::string& out, std::string_view path)
+bool isUtf8(std::string_view path)
 {
-    std::size_t i = 0;
-    for (; i < path.size(); ++i) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
         if (static_cast<unsigned char>(path[i]) < 0x80)
             continue;
         std::uint32_t codePoint = 0;
         const std::size_t length = platform::decodeUtf8Sequence(path.substr(i), codePoint);
         if (length == 0)
-            break;
+            return false;
         i += length - 1;
     }
-    if (i == path.size()) {
-        out.append(path);
-        return true;
-    }
-    for (i = 0; i < path.size();) {
+    return true;
+}
+
+// A path that is not UTF-8 as the pages show it.
+std::string shownPath(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size() + 8);
+    for (std::size_t i = 0; i < path.size();) {
         const auto byte = static_cast<unsigned char>(path[i]);
         if (byte < 0x80) {
             out.push_back(static_cast<char>(byte));
@@ -46,7 +47,7 @@ bool appendShownPath(std::string& out, std::string_view path)
             out.append(path.substr(i, length));
         i += length == 0 ? 1 : length;
     }
-    return false;
+    return out;
 }
 
 void appendCsvField(std::string& out, std::string_view field)
@@ -116,11 +117,12 @@ void appendHeader(std::string& out, Format format, bool details)
 
 void appendRecord(std::string& out, Format format, bool details, const Record& record)
 {
-    std::string shown;
-    shown.reserve(record.path.size());
-    std::string raw;
-    if (!appendShownPath(shown, record.path))
-        appendBase64(raw, record.path);
+    // Most paths are UTF-8 and go out as they are, without a copy.
+    const bool utf8 = isUtf8(record.path);
+    std::string shownCopy;
+    if (!utf8)
+        shownCopy = shownPath(record.path);
+    const std::string_view shown = utf8 ? record.path : std::string_view(shownCopy);
     const std::string_view kind = record.folder ? kFolderKind : kFileKind;
     const bool sized = details && record.details != nullptr && !record.folder;
     const bool dated = details && record.details != nullptr;
@@ -138,7 +140,8 @@ void appendRecord(std::string& out, Format format, bool details, const Record& r
                 out.append(utcTime(record.details->modified));
         }
         out.push_back(',');
-        out.append(raw); // base64 needs no quotes
+        if (!utf8)
+            appendBase64(out, record.path); // base64 needs no quotes
         out.append("\r\n");
         return;
     }
@@ -154,7 +157,10 @@ void appendRecord(std::string& out, Format format, bool details, const Record& r
         else
             out.append("null");
     }
-    out.append(",\"caminho_base64\":\"").append(raw).append("\"}\n");
+    out.append(",\"caminho_base64\":\"");
+    if (!utf8)
+        appendBase64(out, record.path);
+    out.append("\"}\n");
 }
 
 std::string utcTime(std::int64_t secondsSinceEpoch)
