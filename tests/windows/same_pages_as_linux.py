@@ -126,18 +126,24 @@ class SamePagesAsLinux(unittest.TestCase):
                 self.assertEqual(actual_lines[1], start + b'Z:' + path.replace(b'/', b'\\') + end)
                 self.assertEqual(actual_lines[:1] + actual_lines[2:], expected_lines[:1] + expected_lines[2:])
 
-    def test_sizes_dates_and_the_search_page_match_too(self):
+    def list_with_both(self, options, name):
+        """The source listed by both builds with `options` as `name`; their
+        page folders, which must hold the same files."""
         (self.work / 'linux').mkdir()
         (self.work / 'windows').mkdir()
-        options = ['--quiet', '--depth', '2', '--details', '--search']
-        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), 'Busca'])
+        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), name])
         self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
         windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
-                              'Busca')
+                              name)
         self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
-        linux_root = self.work / 'linux' / 'Busca'
-        windows_root = self.work / 'windows' / 'Busca'
+        linux_root = self.work / 'linux' / name
+        windows_root = self.work / 'windows' / name
         self.assertEqual(files_below(windows_root), files_below(linux_root))
+        return linux_root, windows_root
+
+    def test_sizes_dates_and_the_search_page_match_too(self):
+        linux_root, windows_root = self.list_with_both(
+            ['--quiet', '--depth', '2', '--details', '--search'], 'Busca')
         self.assertIn('busca.html', files_below(linux_root))
         top = (linux_root / 'Lista.html').read_bytes()
         self.assertIn(b'<span class=det>', top)
@@ -163,19 +169,10 @@ class SamePagesAsLinux(unittest.TestCase):
         (self.source / '$Recycle.Bin' / 'S-1-5').mkdir(parents=True)
         (self.source / 'Férias 2005' / 'THUMBS.DB').write_bytes(b'x')
         (self.source / 'Férias 2005' / 'Desktop.ini').write_bytes(b'x')
-        (self.work / 'linux').mkdir()
-        (self.work / 'windows').mkdir()
-        options = ['--quiet', '--depth', '2', '--details', '--exclude-system', '--exclude', '??',
-                   '--exclude', 'Tom & Jerry/*', '--exclude', '*.TXT', '--exclude', 'fim./',
-                   '--export', 'csv', '--export', 'json']
-        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), 'Fora'])
-        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
-        windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
-                              'Fora')
-        self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
-        linux_root = self.work / 'linux' / 'Fora'
-        windows_root = self.work / 'windows' / 'Fora'
-        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        linux_root, windows_root = self.list_with_both(
+            ['--quiet', '--depth', '2', '--details', '--exclude-system', '--exclude', '??',
+             '--exclude', 'Tom & Jerry/*', '--exclude', '*.TXT', '--exclude', 'fim./',
+             '--export', 'csv', '--export', 'json'], 'Fora')
         csv = (linux_root / 'listagem.csv').read_bytes()
         for gone in ('日本', '$Recycle.Bin', 'THUMBS.DB', 'Desktop.ini', "d'Ávila.txt", 'fim.'):
             self.assertNotIn(gone.encode(), csv)
