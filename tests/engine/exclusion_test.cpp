@@ -21,6 +21,12 @@ namespace {
 
 using test_support::PrintTo;
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 struct MatchCase {
     const char* what;
     std::string_view pattern;
@@ -42,6 +48,9 @@ const MatchCase kMatchCases[] = {
     {"question mark is one lone byte", "F?rias", "F\xE9rias", false, true},
     {"a lone byte is not its code point", "F\xC3\xA9rias", "F\xE9rias", false, false},
     {"no normalisation composed against decomposed", "F\xC3\xA9rias", "Fe\xCC\x81rias", false, false},
+    // A Windows name's lone surrogate, as its WTF-8 holds it, is one
+    // character; elsewhere those are three bytes that are not UTF-8.
+    {"a lone surrogate is one character on Windows", "a?b", "a\xED\xA0\x80" "b", false, kWindows},
     {"star backs up by characters", "*?\xC3\xA9", "x\xC3\xA9", false, true},
     {"set", "[abc]x", "bx", false, true},
     {"set misses", "[abc]x", "dx", false, false},
