@@ -37,10 +37,14 @@ public:
         std::lock_guard lock(mutex_);
         inner_->folderEntered(path);
     }
-    void entryListed() override
+    void entryListed() override { entriesListed(1); }
+    // Entries are told of in batches: one lock for many, where one per entry
+    // cost more than the rest of the listing's own work.
+    void entriesListed(std::uint32_t count)
     {
         std::lock_guard lock(mutex_);
-        inner_->entryListed();
+        for (; count > 0; --count)
+            inner_->entryListed();
     }
     void folderWritten() override
     {
@@ -57,6 +61,10 @@ private:
     GenerateObserver* inner_;
     std::mutex mutex_;
 };
+
+// A big folder's entries are told of to the observer this many at a time, so
+// the progress shows them coming without a call per entry.
+constexpr std::uint32_t kToldEvery = 256;
 
 // One folder of the walk. A node lives while its own page is unwritten: its
 // sub-folders' nodes hold it, and the last of them to be written makes its
@@ -212,6 +220,13 @@ private:
                                         ? source_path::fromTop(top_, table.path)
                                         : std::string();
         std::vector<std::shared_ptr<Node>> children;
+        std::uint32_t untold = 0; // entries listed but not yet told of
+        const auto listed = [&] {
+            if (++untold == kToldEvery && observer_.active()) {
+                observer_.entriesListed(untold);
+                untold = 0;
+            }
+        };
         oslink::directory folder(source);
         while (folder.next()) {
             const std::string& name = folder.current;
@@ -220,17 +235,17 @@ private:
                 continue;
             if (isFolder) {
                 table.add(name, DirList::kFolderMark);
-                if (observer_.active())
-                    observer_.entryListed();
+                listed();
                 if (subPages && name != page_tree::kParentName)
                     children.push_back(childOf(node, name, subFolder, sub,
                                                static_cast<std::uint32_t>(children.size())));
             } else if (options_.listFiles) {
                 table.add(name, DirList::kFileMark);
-                if (observer_.active())
-                    observer_.entryListed();
+                listed();
             }
         }
+        if (untold > 0 && observer_.active())
+            observer_.entriesListed(untold);
         if (const std::error_code why = folder.error(); why && observer_.active())
             observer_.folderUnreadable(table.path, why.message());
         return children;
