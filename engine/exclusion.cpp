@@ -247,6 +247,9 @@ bool Rules::addPattern(std::string_view pattern, std::string& error)
 
 void Rules::addSystemNames()
 {
+    if (systemNames_)
+        return;
+    systemNames_ = true;
     for (const std::string_view name : systemNames())
         patterns_.push_back({std::string(name), false, false, true});
 }

@@ -34,6 +34,7 @@ public:
     // Adds a --exclude pattern. Returns false, with `error` set to a one-line
     // message, for an empty pattern or one that is only "/".
     bool addPattern(std::string_view pattern, std::string& error);
+    // Adds the system names, once however often asked.
     void addSystemNames();
 
     bool empty() const { return patterns_.empty(); }
@@ -54,6 +55,7 @@ private:
     };
     std::vector<Pattern> patterns_;
     bool needsPath_ = false;
+    bool systemNames_ = false; // added already
 };
 
 // fnmatch with FNM_PATHNAME when `path` is set (no wildcard matches "/"),
