@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include "engine/auto_jobs.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
@@ -27,9 +28,13 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     return true;
 }
 
-// A whole number in kJobsRange, digits only.
+// A whole number in kJobsRange, digits only, or "auto" (0).
 bool parseJobs(std::string_view text, int& jobs)
 {
+    if (text == "auto") {
+        jobs = 0;
+        return true;
+    }
     if (text.empty() || text.size() > 2)
         return false;
     int value = 0;
@@ -132,8 +137,8 @@ std::string usageText()
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
-           "                default 1); on a spinning or optical source disc more\n"
-           "                jobs may not help\n"
+           "                or auto, the default: one on an optical disc, else " +
+           std::to_string(auto_jobs::kAutoJobs) + ")\n"
            "  --exclude PATTERN\n"
            "                leave out the entries whose name matches the shell\n"
            "                pattern (* ? [...] [!...], \\ escapes; a leading * also\n"
@@ -209,7 +214,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--jobs" || arg == "-j") {
                 if (i + 1 == args.size()) {
-                    error = "option " + arg + " needs a value from " + kJobsRange;
+                    error = "option " + arg + " needs a value from " + kJobsRange + ", or auto";
                     return false;
                 }
                 value = args[++i];
@@ -217,7 +222,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 value = arg.substr(arg.starts_with("--jobs=") ? std::string_view("--jobs=").size() : 2);
             }
             if (!parseJobs(value, parsed.jobs)) {
-                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange;
+                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange + ", or auto";
                 return false;
             }
         } else if (arg == "--exclude-system") {
