@@ -102,6 +102,12 @@ listing::Options listingOptions(const Arguments& parsed)
     options.details = parsed.details;
     options.search = parsed.search;
     options.searchPage = resources::searchPageTemplate();
+    if (!parsed.exclusions.empty())
+        options.exclusions = &parsed.exclusions;
+    if (parsed.exportCsv)
+        options.exports.push_back(export_records::Format::Csv);
+    if (parsed.exportJson)
+        options.exports.push_back(export_records::Format::JsonLines);
     return options;
 }
 
