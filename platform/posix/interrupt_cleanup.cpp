@@ -1,6 +1,6 @@
 #include "platform/interrupt_cleanup.h"
 
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 
 #include <signal.h>
 

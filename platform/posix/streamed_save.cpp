@@ -1,7 +1,7 @@
 #include "platform/streamed_save.h"
 
 #include "platform/exception.h"
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 #include "platform/save_seam.h"
 
 #include <fcntl.h>
