@@ -120,7 +120,7 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
             return;
         // Gone or come since: the replacement decides.
     } else if (!S_ISREG(present.st_mode)) {
-        throw EFCreateError(shownPath_, "not a regular file");
+        throw EFCreateError(shownPath_, "Not a regular file");
     } else if (existing == Existing::KeepWhenEqual) {
         // Should it be something else by now, reading it fails and the
         // replacement goes ahead as it would have.
@@ -168,7 +168,7 @@ void StreamedSave::startReplacement()
         const std::size_t size = static_cast<std::size_t>(std::min<unsigned long long>(kChunk, matched_ - copied));
         const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(copied));
         if (got != static_cast<ssize_t>(size))
-            throw EFWriteError(shownPath_, got < 0 ? reasonOf(errno) : "the file shrank while read");
+            throw EFWriteError(shownPath_, got < 0 ? reasonOf(errno) : "The file shrank while read");
         writeAll({buffer, size});
         copied += size;
     }

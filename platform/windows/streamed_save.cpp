@@ -158,14 +158,14 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
         if (attributes == INVALID_FILE_ATTRIBUTES)
             throw EFCreateError(shownPath_, reasonOf(createError == ERROR_FILE_EXISTS ? openError : createError));
         if (notAPlainFile(attributes))
-            throw EFCreateError(shownPath_, "not a regular file");
+            throw EFCreateError(shownPath_, "Not a regular file");
         startReplacement();
         return;
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileInformationByHandle(present, &information) == 0 || notAPlainFile(information.dwFileAttributes)) {
         ::CloseHandle(present);
-        throw EFCreateError(shownPath_, "not a regular file");
+        throw EFCreateError(shownPath_, "Not a regular file");
     }
     if (existing == Existing::KeepWhenEqual) {
         old_ = reinterpret_cast<std::intptr_t>(present);
@@ -215,7 +215,7 @@ void StreamedSave::startReplacement()
         if (!readAt(handleOf(old_), buffer, size, copied, got))
             throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
         if (got != size)
-            throw EFWriteError(shownPath_, "the file shrank while read");
+            throw EFWriteError(shownPath_, "The file shrank while read");
         writeAll({buffer, size});
         copied += size;
     }
