@@ -87,6 +87,19 @@ TEST_F(Cli, SuccessPrintsTheTopPageAloneAndWritesTheTree)
     EXPECT_TRUE(fs::exists(tree / "dest/Backup/sub/Fotos/Lista.html"));
 }
 
+TEST_F(Cli, DotsAndDoubledSeparatorsAreResolvedInTheText)
+{
+    // As a shell's completion types them: the headings and the printed path
+    // read as the folders are named.
+    const Outcome outcome = runCli({"--depth", "1", "./src/.", "dest//", "B"}, tree.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, tree / "dest/B/Lista.html\n");
+    const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
+    EXPECT_NE(top.find("<h2>Listando " + tree / "src" + "</h2>"), std::string::npos);
+    const std::string below = test_support::readFile(tree / "dest/B/sub/Fotos/Lista.html");
+    EXPECT_NE(below.find("<h2>Listando " + tree / "src/Fotos" + "</h2>"), std::string::npos);
+}
+
 TEST_F(Cli, OptionsSetFilesAndDepth)
 {
     const Outcome outcome = runCli({"src", "dest", "B", "--no-files", "--depth=0"}, tree.path());

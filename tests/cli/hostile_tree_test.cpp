@@ -157,7 +157,7 @@ const HostileCase kCases[] = {
     {"page folder is the source",
      [](const TempTree&) {},
      {"--depth", "1", "src", ".", "src"}, {"."}, 2,
-     "ordivex-cli: cannot write the listing into '{T}/./src': it is the source folder itself; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/src': it is the source folder itself; nothing was written\n"},
     {"page folder is the source through a link",
      [](const TempTree& t) { link("../src", t / "dest/Cat"); },
      {"src", "dest", "Cat"}, {"."}, 2,
@@ -182,7 +182,7 @@ const HostileCase kCases[] = {
     {"page folder holds the source",
      [](const TempTree& t) { test_support::makeFolders(t / "src/Backup"); },
      {"src/Backup", ".", "src"}, {"."}, 2,
-     "ordivex-cli: cannot write the listing into '{T}/./src': it holds the source folder '{T}/src/Backup'; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/src': it holds the source folder '{T}/src/Backup'; nothing was written\n"},
     {"ten links to the folder itself",
      [](const TempTree& t) {
          for (int k = 0; k < 10; ++k)
