@@ -62,6 +62,8 @@ private:
     void startReplacement();
     void writeAll(std::string_view bytes);
     bool compare(std::string_view piece);
+    // How many of the `read` bytes in `buffer` agree with the start of `piece`.
+    static std::size_t agreeing(std::string_view piece, const char* buffer, std::size_t read);
 
     // The system's handles (a descriptor on POSIX, a HANDLE on Windows); -1 for none.
     std::intptr_t folder_;

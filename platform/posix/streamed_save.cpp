@@ -202,33 +202,13 @@ bool StreamedSave::compare(std::string_view piece)
         const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(matched_));
         if (got < 0)
             return false;
-        const auto read = static_cast<std::size_t>(got);
-        // Equal is the common case, and memcmp tells it fastest.
-        const std::size_t same =
-            std::memcmp(piece.data(), buffer, read) == 0
-                ? read
-                : static_cast<std::size_t>(std::mismatch(piece.begin(), piece.begin() + got, buffer).first -
-                                           piece.begin());
+        const std::size_t same = agreeing(piece, buffer, static_cast<std::size_t>(got));
         matched_ += same;
         if (same < size)
             return false;
         piece.remove_prefix(size);
     }
     return true;
-}
-
-void StreamedSave::write(std::string_view piece)
-{
-    if (part_) {
-        writeAll(piece);
-        return;
-    }
-    const unsigned long long before = matched_;
-    if (compare(piece))
-        return;
-    const auto agreed = static_cast<std::size_t>(matched_ - before);
-    startReplacement();
-    writeAll(piece.substr(agreed));
 }
 
 bool StreamedSave::finish()

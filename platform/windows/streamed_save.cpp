@@ -249,32 +249,13 @@ bool StreamedSave::compare(std::string_view piece)
         std::size_t read = 0;
         if (!readAt(handleOf(old_), buffer, size, matched_, read))
             return false;
-        // Equal is the common case, and memcmp tells it fastest.
-        const std::size_t same =
-            std::memcmp(piece.data(), buffer, read) == 0
-                ? read
-                : static_cast<std::size_t>(std::mismatch(piece.begin(), piece.begin() + read, buffer).first -
-                                           piece.begin());
+        const std::size_t same = agreeing(piece, buffer, read);
         matched_ += same;
         if (same < size)
             return false;
         piece.remove_prefix(size);
     }
     return true;
-}
-
-void StreamedSave::write(std::string_view piece)
-{
-    if (part_) {
-        writeAll(piece);
-        return;
-    }
-    const unsigned long long before = matched_;
-    if (compare(piece))
-        return;
-    const auto agreed = static_cast<std::size_t>(matched_ - before);
-    startReplacement();
-    writeAll(piece.substr(agreed));
 }
 
 // No FlushFileBuffers: it would cost a listing many times its run. A replaced
