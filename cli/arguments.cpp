@@ -2,7 +2,6 @@
 
 #include "cli/messages.h"
 
-#include "engine/parallel_generate.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
@@ -14,10 +13,12 @@ namespace cli {
 namespace {
 
 using page_tree::kMaxDepth;
+using page_tree::kMaxJobs;
 static_assert(kMaxDepth >= 0 && kMaxDepth <= 9, "a depth is one digit");
+static_assert(kMaxJobs >= 1 && kMaxJobs <= 99, "a number of jobs is one or two digits");
 
 const std::string kDepthRange = "0 to " + std::to_string(kMaxDepth);
-const std::string kJobsRange = "1 to " + std::to_string(parallel_generate::kMaxJobs);
+const std::string kJobsRange = "1 to " + std::to_string(kMaxJobs);
 // What each operand is for, as the messages about it begin.
 const std::string kListSource = "list ";
 const std::string kWriteInto = "write into ";
@@ -31,7 +32,7 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     return true;
 }
 
-// A whole number from 1 to parallel_generate::kMaxJobs, digits only.
+// A whole number in kJobsRange, digits only.
 bool parseJobs(std::string_view text, int& jobs)
 {
     if (text.empty() || text.size() > 2)
@@ -42,7 +43,7 @@ bool parseJobs(std::string_view text, int& jobs)
             return false;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > parallel_generate::kMaxJobs)
+    if (value < 1 || value > kMaxJobs)
         return false;
     jobs = value;
     return true;
@@ -87,8 +88,7 @@ std::string usageText()
            "  --details     show each file's size and each entry's date and time\n"
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
-           "  -j, --jobs N  read folders and write pages with N threads (1 to " +
-           std::to_string(parallel_generate::kMaxJobs) + ",\n"
+           "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
            "                default 1); on a spinning or optical source disc more\n"
            "                jobs may not help\n"
            "  -q, --quiet   show no progress line\n"
