@@ -18,8 +18,6 @@
 namespace platform {
 namespace {
 
-save_seam::BeforeReplace beforeReplace = nullptr;
-
 std::string reasonOf(int error)
 {
     return std::strerror(error);
@@ -51,14 +49,6 @@ ssize_t readAt(int fd, char* into, std::size_t size, off_t offset)
         got += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(got);
-}
-
-constexpr std::size_t kChunk = 64 * 1024;
-
-char* chunkBuffer()
-{
-    thread_local std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kChunk);
-    return buffer.get();
 }
 
 } // namespace
@@ -192,22 +182,12 @@ void StreamedSave::writeAll(std::string_view bytes)
     }
 }
 
-// Whether the existing file goes on with `piece`; matched_ counts the bytes
-// that agree, up to the first difference.
-bool StreamedSave::compare(std::string_view piece)
+bool StreamedSave::readOld(char* into, std::size_t size, unsigned long long offset, std::size_t& read)
 {
-    char* buffer = chunkBuffer();
-    while (!piece.empty()) {
-        const std::size_t size = std::min(piece.size(), kChunk);
-        const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(matched_));
-        if (got < 0)
-            return false;
-        const std::size_t same = agreeing(piece, buffer, static_cast<std::size_t>(got));
-        matched_ += same;
-        if (same < size)
-            return false;
-        piece.remove_prefix(size);
-    }
+    const ssize_t got = readAt(old_, into, size, static_cast<off_t>(offset));
+    if (got < 0)
+        return false;
+    read = static_cast<std::size_t>(got);
     return true;
 }
 
@@ -231,8 +211,7 @@ bool StreamedSave::finish()
     if (::close(fd) != 0)
         throw EFWriteError(shownPath_, reasonOf(errno));
     if (replacing_) {
-        if (beforeReplace != nullptr)
-            beforeReplace(name_);
+        save_seam::beforeReplacing(name_);
         if (::renameat(folder_, part_->name, folder_, name_.c_str()) != 0)
             throw EFCreateError(shownPath_, reasonOf(errno));
     }
@@ -240,21 +219,4 @@ bool StreamedSave::finish()
     part_.reset();
     return true;
 }
-
-bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,
-              const std::string& shownPath, Existing existing)
-{
-    StreamedSave save(folder, name, shownPath, existing);
-    save.write(bytes);
-    return save.finish();
-}
-
-namespace save_seam {
-
-void setBeforeReplace(BeforeReplace hook)
-{
-    beforeReplace = hook;
-}
-
-} // namespace save_seam
 } // namespace platform
