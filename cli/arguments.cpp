@@ -2,12 +2,14 @@
 
 #include "cli/messages.h"
 
+#include "engine/auto_jobs.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
 #include "platform/path.h"
 
 #include <string_view>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -32,9 +34,13 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     return true;
 }
 
-// A whole number in kJobsRange, digits only.
+// A whole number in kJobsRange, digits only, or "auto" (0).
 bool parseJobs(std::string_view text, int& jobs)
 {
+    if (text == "auto") {
+        jobs = 0;
+        return true;
+    }
     if (text.empty() || text.size() > 2)
         return false;
     int value = 0;
@@ -47,6 +53,29 @@ bool parseJobs(std::string_view text, int& jobs)
         return false;
     jobs = value;
     return true;
+}
+
+// The value of an option that takes one, as "--name VALUE" or "--name=VALUE";
+// false with `error` set when it is missing.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::string_view wanted, std::string& value, std::string& error)
+{
+    const std::string& arg = args[i];
+    if (arg.size() > name.size()) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 == args.size()) {
+        error = cannot("use option " + quoted(name), "it needs " + std::string(wanted));
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool isOption(std::string_view arg, std::string_view name)
+{
+    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
 }
 
 bool isFolder(const std::string& path)
@@ -72,6 +101,31 @@ bool nameIsUsable(const std::string& name)
            name.find_first_of(kForbiddenInName) == std::string::npos;
 }
 
+// The system names, wrapped to the help's column.
+std::string systemNamesText()
+{
+    constexpr std::size_t kIndent = 16;
+    constexpr std::size_t kWidth = 79;
+    std::string text;
+    std::size_t column = kIndent + std::string_view("systems and file servers leave on drives: ").size();
+    const auto& names = exclusion::systemNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string item = std::string(names[k]) + (k + 1 < names.size() ? "," : "");
+        if (k > 0) {
+            if (column + 1 + item.size() > kWidth) {
+                text += "\n" + std::string(kIndent, ' ');
+                column = kIndent;
+            } else {
+                text += ' ';
+                ++column;
+            }
+        }
+        text += item;
+        column += item.size();
+    }
+    return text;
+}
+
 } // namespace
 
 std::string usageText()
@@ -89,8 +143,25 @@ std::string usageText()
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
-           "                default 1); on a spinning or optical source disc more\n"
-           "                jobs may not help\n"
+           "                or auto, the default: one on an optical disc, else " +
+           std::to_string(auto_jobs::kAutoJobs) + ")\n"
+           "  --exclude PATTERN\n"
+           "                leave out the entries whose name matches the shell\n"
+           "                pattern (* ? [...] [!...], \\ escapes; a leading * also\n"
+           "                matches a leading dot), or, when PATTERN holds a /, whose\n"
+           "                path from the top of SOURCE matches it (* does not cross\n"
+           "                a /; a trailing / matches folders only); case-sensitive;\n"
+           "                a left-out folder is not read; may be repeated\n"
+           "  --exclude-system\n"
+           "                leave out, at any depth and whatever their case, what\n"
+           "                systems and file servers leave on drives: " + systemNamesText() +
+           "\n"
+           "  --export FORMAT\n"
+           "                also write every entry listed, with its path from the top\n"
+           "                of SOURCE, its kind and, with --details, its size and\n"
+           "                time in UTC, to listagem.csv (FORMAT csv) or listagem.jsonl\n"
+           "                (FORMAT json) beside the top page; may be given for both;\n"
+           "                a path that is not UTF-8 also comes in base64\n"
            "  -q, --quiet   show no progress line\n"
            "  -h, --help    show this help and exit\n"
            "  --version     show the version and exit\n"
@@ -150,7 +221,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--jobs" || arg == "-j") {
                 if (i + 1 == args.size()) {
-                    error = cannot("use option " + quoted(arg), "it needs a value from " + kJobsRange);
+                    error = cannot("use option " + quoted(arg),
+                                   "it needs a value from " + kJobsRange + ", or auto");
                     return false;
                 }
                 value = args[++i];
@@ -159,7 +231,30 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
             if (!parseJobs(value, parsed.jobs)) {
                 error = cannot("use " + quoted(value) + " as the number of jobs",
-                               "give a whole number from " + kJobsRange);
+                               "give a whole number from " + kJobsRange + ", or auto");
+                return false;
+            }
+        } else if (arg == "--exclude-system") {
+            parsed.exclusions.addSystemNames();
+        } else if (isOption(arg, "--exclude")) {
+            std::string pattern;
+            if (!optionValue(args, i, "--exclude", "a pattern", pattern, error))
+                return false;
+            std::string why;
+            if (!parsed.exclusions.addPattern(pattern, why)) {
+                error = cannot("use " + quoted(pattern) + " as a pattern to leave out", why);
+                return false;
+            }
+        } else if (isOption(arg, "--export")) {
+            std::string format;
+            if (!optionValue(args, i, "--export", "csv or json", format, error))
+                return false;
+            if (format == "csv") {
+                parsed.exportCsv = true;
+            } else if (format == "json") {
+                parsed.exportJson = true;
+            } else {
+                error = cannot("use " + quoted(format) + " as an export format", "give csv or json");
                 return false;
             }
         } else {

@@ -39,21 +39,7 @@ struct Outcome {
     std::string err;
 };
 
-// A stream to a file of its own, gone once closed. (The Windows C runtime's
-// tmpfile() makes its files in the drive's root under names that test
-// processes running side by side share.)
-std::FILE* scratchStream()
-{
-#ifdef _WIN32
-    wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
-    if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"ovx", 0, name) == 0)
-        return nullptr;
-    return ::_wfopen(name, L"w+bD");
-#else
-    return std::tmpfile();
-#endif
-}
+using test_support::scratchStream;
 
 Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
                bool terminal = false)
@@ -178,11 +164,21 @@ const BadArguments kBadArguments[] = {
     {"dot name", {"src", "dest", "."}, "cannot name the listing '.': "},
     {"dot-dot name", {"src", "dest", ".."}, "cannot name the listing '..': "},
     {"name with a slash", {"src", "dest", "a/b"}, "cannot name the listing 'a/b': "},
-    {"no jobs", {"--jobs", "0", "src", "dest", "a"}, "ordivex-cli: cannot use '0' as the number of jobs: give a whole number from 1 to 64\n"},
+    {"no jobs", {"--jobs", "0", "src", "dest", "a"}, "ordivex-cli: cannot use '0' as the number of jobs: give a whole number from 1 to 64, or auto\n"},
     {"too many jobs", {"-j", "65", "src", "dest", "a"}, "cannot use '65' as the number of jobs"},
     {"jobs not a number", {"--jobs=all", "src", "dest", "a"}, "cannot use 'all' as the number of jobs"},
     {"jobs signed", {"-j+4", "src", "dest", "a"}, "cannot use '+4' as the number of jobs"},
-    {"jobs without value", {"src", "dest", "a", "-j"}, "ordivex-cli: cannot use option '-j': it needs a value from 1 to 64\n"},
+    {"jobs without value", {"src", "dest", "a", "-j"}, "ordivex-cli: cannot use option '-j': it needs a value from 1 to 64, or auto\n"},
+    {"empty pattern to leave out", {"--exclude=", "src", "dest", "a"},
+     "ordivex-cli: cannot use '' as a pattern to leave out: a pattern must not be empty nor only '/'\n"},
+    {"pattern that is only a slash", {"--exclude", "/", "src", "dest", "a"},
+     "cannot use '/' as a pattern to leave out"},
+    {"pattern without value", {"src", "dest", "a", "--exclude"},
+     "ordivex-cli: cannot use option '--exclude': it needs a pattern\n"},
+    {"unknown export format", {"--export", "xml", "src", "dest", "a"},
+     "ordivex-cli: cannot use 'xml' as an export format: give csv or json\n"},
+    {"export without value", {"src", "dest", "a", "--export"},
+     "ordivex-cli: cannot use option '--export': it needs csv or json\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadArguments, testing::ValuesIn(kBadArguments),
@@ -227,7 +223,7 @@ TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
         const std::string one = "one" + std::to_string(k), many = "many" + std::to_string(k);
         test_support::makeFolders(tree / one);
         test_support::makeFolders(tree / many);
-        std::vector<std::string> oneArgs = {"--depth", "3"}, manyArgs = {"--depth", "3", "-j", "8"};
+        std::vector<std::string> oneArgs = {"--depth", "3", "-j", "1"}, manyArgs = {"--depth", "3", "-j", "8"};
         for (std::vector<std::string>* args : {&oneArgs, &manyArgs})
             args->insert(args->end(), optionSets[k].begin(), optionSets[k].end());
         oneArgs.insert(oneArgs.end(), {"wide", one, "W"});
