@@ -5,8 +5,13 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace platform {
 namespace {
+
+// The handler runs on a thread of its own.
+std::atomic<bool> liveLineShown{false};
 
 BOOL WINAPI removeThenEnd(DWORD)
 {
@@ -14,6 +19,12 @@ BOOL WINAPI removeThenEnd(DWORD)
     // finish the write step they are in, and begin none after.
     write_steps::stopWriters();
     windows::live_temporaries::deleteAll();
+    if (liveLineShown.load()) {
+        // The line is shown only on a console with its erase sequence on.
+        static constexpr wchar_t kErase[] = L"\r\x1b[K";
+        DWORD written = 0;
+        ::WriteConsoleW(::GetStdHandle(STD_ERROR_HANDLE), kErase, 4, &written, nullptr);
+    }
     return FALSE; // the next handler, the system's, ends the program as asked
 }
 
@@ -22,6 +33,11 @@ BOOL WINAPI removeThenEnd(DWORD)
 void removeTemporariesOnInterrupt()
 {
     ::SetConsoleCtrlHandler(removeThenEnd, TRUE);
+}
+
+void setLiveLineShown(bool shown)
+{
+    liveLineShown.store(shown);
 }
 
 } // namespace platform

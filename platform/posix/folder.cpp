@@ -1,6 +1,6 @@
 #include "platform/folder.h"
 
-#include "platform/retry_posix.h"
+#include "platform/posix/retry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "platform/folder_entries.h"
 
-#include "platform/retry_posix.h"
+#include "platform/posix/retry.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "platform/file_attributes.h"
 
 #include "platform/folder.h"
-#include "platform/retry_posix.h"
+#include "platform/posix/retry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,15 +1,21 @@
 #include "platform/interrupt_cleanup.h"
 
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 #include "platform/write_steps.h"
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace platform {
 namespace {
+
+// Set by the thread that writes the progress line, read by the one that
+// takes the interruptions.
+std::atomic<bool> liveLineShown{false};
 
 sigset_t interruptions()
 {
@@ -31,6 +37,10 @@ void* removeThenEnd(void*)
     }
     write_steps::stopWriters();
     live_temporaries::unlinkAll();
+    if (liveLineShown.load()) {
+        static constexpr char kErase[] = "\r\033[K";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
+    }
     // The signal, raised again with its default action, ends the program as
     // it would have ended it.
     struct sigaction fallback {};
@@ -66,6 +76,11 @@ void removeTemporariesOnInterrupt()
     // Past a file-size limit a write then fails, and the save reports it,
     // rather than the signal ending the program with a temporary left behind.
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void setLiveLineShown(bool shown)
+{
+    liveLineShown.store(shown);
 }
 
 } // namespace platform

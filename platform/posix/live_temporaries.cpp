@@ -1,4 +1,4 @@
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 #include "platform/write_steps.h"
 
 #include <fcntl.h>
