@@ -6,7 +6,10 @@
 #include "platform/folder.h"
 #include "platform/path.h"
 
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 
 namespace cli {
 namespace {
@@ -41,11 +44,18 @@ bool parseJobs(std::string_view text, int& jobs)
     return true;
 }
 
-bool isFolder(const std::string& path)
+// Why `path` cannot be listed from or written to, or nothing: a folder that is
+// there but out of reach says why, rather than passing for a missing one.
+std::string folderProblem(const std::string& path)
 {
     const std::uint32_t attributes = platform::getFileAttributes(path);
-    return attributes != platform::kInvalidFileAttributes &&
-           (attributes & platform::kAttributeDirectory) != 0;
+    if (attributes != platform::kInvalidFileAttributes && (attributes & platform::kAttributeDirectory) != 0)
+        return {};
+    const std::error_code why = platform::Folder::open(path).error();
+    if (!why || why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory ||
+        attributes != platform::kInvalidFileAttributes)
+        return "is not an existing folder";
+    return "cannot be reached: " + why.message();
 }
 
 #ifdef _WIN32
@@ -174,13 +184,12 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
-    if (!isFolder(parsed.source)) {
-        error = "source '" + positional[0] + "' is not an existing folder";
-        return false;
-    }
-    if (!isFolder(parsed.destination)) {
-        error = "destination '" + positional[1] + "' is not an existing folder";
-        return false;
+    for (const auto& [role, typed, path] : {std::tuple{"source", &positional[0], &parsed.source},
+                                            std::tuple{"destination", &positional[1], &parsed.destination}}) {
+        if (const std::string problem = folderProblem(*path); !problem.empty()) {
+            error = std::string(role) + " '" + *typed + "' " + problem;
+            return false;
+        }
     }
     if (!nameIsUsable(parsed.name)) {
         error = "invalid listing name '" + parsed.name +

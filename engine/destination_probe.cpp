@@ -1,0 +1,117 @@
+#include "engine/destination_probe.h"
+
+#include "platform/system_names.h"
+
+#include <algorithm>
+
+namespace {
+
+// Beside the page and its "res" and "sub", never among the page folders.
+constexpr std::string_view kProbeFolder = ".sonda";
+constexpr std::string_view kPlainName = "aa";
+// The longest name the rule makes: FAT, exFAT and NTFS count 255 UTF-16 units,
+// which made-up names (ASCII escapes, characters held) never pass in bytes.
+constexpr std::size_t kLongestMadeName = 255;
+
+} // namespace
+
+DestinationProbe::DestinationProbe(const platform::Folder& pageFolder) : pageFolder_(pageFolder) {}
+
+DestinationProbe::~DestinationProbe()
+{
+    if (probe_.isOpen()) {
+        probe_ = platform::Folder();
+        pageFolder_.removeChild(kProbeFolder);
+    }
+}
+
+bool DestinationProbe::probeReady()
+{
+    if (!probeTried_) {
+        probeTried_ = true;
+        probe_ = pageFolder_.makeChild(kProbeFolder);
+    }
+    return probe_.isOpen();
+}
+
+bool DestinationProbe::makes(const std::string& name)
+{
+    if (!probeReady())
+        return false;
+    probe_.removeChild(name); // left by a run that was stopped
+    const bool made = probe_.makeChild(name).isOpen();
+    probe_.removeChild(name);
+    return made;
+}
+
+bool DestinationProbe::refusedName(const std::string& name)
+{
+    if (makes(name))
+        return false;
+    if (!plainMade_)
+        plainMade_ = makes(std::string(kPlainName));
+    // Nothing can be made there: the name is not the cause, and the page
+    // folder's own make reports what is.
+    return *plainMade_;
+}
+
+page_folder_names::CaseFolding DestinationProbe::folding()
+{
+    using page_folder_names::CaseFolding;
+    const std::lock_guard lock(mutex_);
+    if (folding_)
+        return *folding_;
+    folding_ = CaseFolding::None;
+    if (!probeReady())
+        return *folding_;
+    // "aé" told from "Aé" and from "aÉ"; a destination that refuses "é" only
+    // ever holds ASCII, and is asked about that.
+    const std::string lower = "a\xC3\xA9";
+    const bool wide = probe_.makeChild(lower).isOpen();
+    const std::string made = wide ? lower : "a";
+    if (wide || probe_.makeChild(made).isOpen()) {
+        const bool ascii = probe_.openChild(wide ? "A\xC3\xA9" : "A").isOpen();
+        const bool unicode = wide && probe_.openChild("a\xC3\x89").isOpen();
+        folding_ = unicode ? CaseFolding::Unicode : ascii ? CaseFolding::Ascii : CaseFolding::None;
+        probe_.removeChild(made);
+    }
+    return *folding_;
+}
+
+bool DestinationProbe::refuses(std::string_view character, bool atEnd)
+{
+    std::string name = "a";
+    name.append(character);
+    if (!atEnd)
+        name.push_back('a');
+    if (platform::systemRefusesName(name))
+        return true;
+    const std::lock_guard lock(mutex_);
+    const auto known = refused_.find(name);
+    if (known != refused_.end())
+        return known->second;
+    bool refused = refusedName(name);
+    // A dot or a space at the end that the destination drops is refused too:
+    // "a." would be the folder "a".
+    if (!refused && atEnd && (character == "." || character == " ") && probeReady()) {
+        refused = probe_.makeChild(name).isOpen() && probe_.openChild("a").isOpen();
+        probe_.removeChild(name);
+    }
+    refused_.emplace(std::move(name), refused);
+    return refused;
+}
+
+bool DestinationProbe::refusesWhole(std::string_view name)
+{
+    if (platform::systemRefusesName(name))
+        return true;
+    if (name.size() <= nameLimit())
+        return false;
+    const std::lock_guard lock(mutex_);
+    return refusedName(std::string(name));
+}
+
+std::size_t DestinationProbe::nameLimit()
+{
+    return std::min(pageFolder_.nameLimit(), kLongestMadeName);
+}
