@@ -65,6 +65,12 @@ public:
         report(err_, "cannot read folder " + path + ": " + reason);
         ++unreadFolders_;
     }
+    void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
+                           const std::string& reason) override
+    {
+        endProgress();
+        report(err_, "page folder of " + sourceFolder + " written as " + pageFolder + ": " + reason);
+    }
     void endProgress()
     {
         if (progress_)

@@ -17,4 +17,15 @@ public:
         (void)path;
         (void)reason;
     }
+    // A sub-folder's page folder is not named as the folder, because the
+    // destination cannot hold the name or would take it for a sibling's:
+    // `sourceFolder` is the sub-folder's path, `pageFolder` the name given.
+    // Told once per page folder, before it is written.
+    virtual void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
+                                   const std::string& reason)
+    {
+        (void)sourceFolder;
+        (void)pageFolder;
+        (void)reason;
+    }
 };

@@ -249,6 +249,26 @@ const HostileCase kCases[] = {
      {"src", "dest", "Cat"}, {"src"}, 1,
      "ordivex-cli: Cannot create file {T}/dest/Cat/res/estilo.css: Permission denied\n",
      true},
+    {"source under a folder only its owner may enter",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "private/src");
+         giveToNobody(t.path());
+         ASSERT_EQ(::lchown((t / "private").c_str(), 0, 0), 0);
+         ASSERT_EQ(::chmod((t / "private").c_str(), 0700), 0);
+     },
+     {"private/src", "dest", "Cat"}, {"."}, 2,
+     "ordivex-cli: source 'private/src' cannot be reached: Permission denied\n",
+     true},
+    {"destination under a folder only its owner may enter",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "private/dest");
+         giveToNobody(t.path());
+         ASSERT_EQ(::lchown((t / "private").c_str(), 0, 0), 0);
+         ASSERT_EQ(::chmod((t / "private").c_str(), 0700), 0);
+     },
+     {"src", "private/dest", "Cat"}, {"."}, 2,
+     "ordivex-cli: destination 'private/dest' cannot be reached: Permission denied\n",
+     true},
     {"source deeper than the system's path limit",
      [](const TempTree& t) { test_support::makeDeepFolders(t.path(), kDeep + "/inner", "note.txt", "x"); },
      {"--depth", "1", kDeep, "dest", "Cat"}, {"deep"}, 0, "",
