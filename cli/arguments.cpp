@@ -102,7 +102,9 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty). After a failure with more\n"
+           "read (each is named on stderr and listed as empty). A sub-folder whose name the\n"
+           "destination cannot hold, or would fold onto a sibling's, gets a page folder of\n"
+           "another name, named on stderr (the exit status stays 0). After a failure with more\n"
            "than one job, which pages besides those of the failing folder and its\n"
            "ancestors were written may differ from run to run.\n";
 }

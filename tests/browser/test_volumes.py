@@ -4,12 +4,15 @@ made and mounted by the test on a loop device, and checks in headless Chromium
 that every folder got a page of its own: every link reaches the page of the
 folder it names, ".." climbs back, and a refresh finds the same page folders.
 
-    /usr/bin/python3 test_volumes.py --cli PATH/TO/ordivex-cli --fs fat|exfat
+    /usr/bin/python3 test_volumes.py --cli PATH/TO/ordivex-cli --fs fat|exfat|wine
 
 FAT is mounted through fusefat (this kernel mounts no FAT itself), exFAT by
 the kernel where it has exfat, otherwise through exfat-fuse. It needs root for
 the loop device and the mount; without root or the tools it exits 77 (skipped)
-and says why.
+and says why. With "wine" the program is the Windows build, run under Wine
+(with the environment's WINEPREFIX) onto a plain folder reached as drive Z:,
+which Windows' rules and Wine's folding of case govern, on the names of the
+table that Windows can read.
 """
 
 import argparse
@@ -48,9 +51,36 @@ SOURCE_TREE = {name: {'Sub': {}, 'sub': {'x:y': {}}, 'file.txt': None} for name 
 SOURCE_TREE['plain.txt'] = None
 
 LISTING_NAME = 'Catálogo'
+WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
+
+# Names each destination holds as they are, even where another system would not.
+KEPT = {
+    'fat': [b'FOTOS', b'CON', b'aux.txt', b'trailing.', b'trailing '],
+    'exfat': [b'FOTOS', 'FÉRIAS'.encode(), b'CON', b'trailing.'],
+    'wine': [b'FOTOS', 'FÉRIAS'.encode(), b'trailing'],
+}
 
 CLI = None
 FS = None
+
+
+def windows_legal(tree):
+    """The tree without the names Windows cannot read from a Linux source."""
+    legal = {}
+    for name, content in tree.items():
+        if isinstance(name, bytes) or WINDOWS_FORBIDDEN & set(name) or any(ord(c) < 32 for c in name):
+            continue
+        legal[name] = None if content is None else windows_legal(content)
+    return legal
+
+
+def windows_path(path):
+    """A path of this machine as the Windows build reaches it under Wine."""
+    return 'Z:' + os.fsdecode(path).replace('/', '\\')
+
+
+def shown_path(path):
+    return windows_path(path) if FS == 'wine' else shown(path)
 
 
 def run(arguments, **kwargs):
@@ -58,6 +88,8 @@ def run(arguments, **kwargs):
 
 
 def why_skipped(fs):
+    if fs == 'wine':
+        return None if shutil.which('wine') else 'missing wine'
     if os.geteuid() != 0:
         return 'needs root to set up a loop device and mount it'
     needed = ['losetup', 'mkfs.vfat', 'fusefat', 'fusermount'] if fs == 'fat' else ['losetup', 'mkfs.exfat']
@@ -83,6 +115,9 @@ def mounted_volume(fs, work):
     image = os.path.join(work, 'volume.img')
     mount_point = os.path.join(work, 'volume')
     os.mkdir(mount_point)
+    if fs == 'wine':
+        yield mount_point
+        return
     with open(image, 'wb') as f:
         f.truncate(64 * 1024 * 1024)
     loop = run(['losetup', '--find', '--show', image]).stdout.decode().strip()
@@ -145,7 +180,7 @@ class ListingOnVolume(unittest.TestCase):
             work = os.fsencode(cls.work.name)
             cls.source = os.path.join(work, b'Backup')
             os.mkdir(cls.source)
-            build_tree(cls.source, SOURCE_TREE)
+            build_tree(cls.source, windows_legal(SOURCE_TREE) if FS == 'wine' else SOURCE_TREE)
             cls.volume = os.fsencode(cls.stack.enter_context(mounted_volume(FS, cls.work.name)))
             cls.first = cls.generate()
             cls.page_folder = os.path.join(cls.volume, os.fsencode(LISTING_NAME))
@@ -168,7 +203,11 @@ class ListingOnVolume(unittest.TestCase):
 
     @classmethod
     def generate(cls):
-        arguments = [CLI, '--quiet', '--depth', str(DEPTH), cls.source, cls.volume, os.fsencode(LISTING_NAME)]
+        arguments = [CLI, '--quiet', '--depth', str(DEPTH)]
+        if FS == 'wine':
+            arguments = ['wine'] + arguments + [windows_path(cls.source), windows_path(cls.volume), LISTING_NAME]
+        else:
+            arguments += [cls.source, cls.volume, os.fsencode(LISTING_NAME)]
         done = subprocess.run(arguments, capture_output=True, timeout=120)
         if done.returncode != 0:
             raise AssertionError('ordivex-cli failed (%d): %s'
@@ -205,7 +244,8 @@ class ListingOnVolume(unittest.TestCase):
         return seen
 
     def test_the_listing_succeeds_quietly_on_stdout(self):
-        self.assertEqual(self.first.stdout.strip(), os.path.join(self.page_folder, b'Lista.html'))
+        top = os.path.join(self.page_folder, b'Lista.html')
+        self.assertEqual(self.first.stdout.decode().strip(), shown_path(top))
 
     def test_every_folder_gets_its_own_page(self):
         for page, seen in self.seen.items():
@@ -217,7 +257,7 @@ class ListingOnVolume(unittest.TestCase):
         for page, seen in self.seen.items():
             with self.subTest(folder=shown(seen['source'])):
                 view = seen['view']
-                self.assertEqual(view['heading'], 'Listando ' + shown(seen['source']))
+                self.assertEqual(view['heading'], 'Listando ' + shown_path(seen['source']))
                 self.assertEqual([e['text'] for e in view['entries']],
                                  [' ' + shown(name) for _, name in page_order(seen['source'])])
                 self.assertEqual(view['calls'], [])
@@ -250,11 +290,13 @@ class ListingOnVolume(unittest.TestCase):
                 self.assertEqual(len(matching), 1, '\n'.join(lines))
 
     def test_names_the_volume_holds_keep_their_page_folders(self):
-        top = os.path.join(self.page_folder, b'sub')
-        self.assertTrue(os.path.isdir(os.path.join(top, b'FOTOS')))
-        self.assertTrue(os.path.isdir(os.path.join(top, b'CON')))
-        self.assertTrue(os.path.isdir(os.path.join(top, b'aux.txt')))
-        self.assertTrue(os.path.isdir(os.path.join(top, b'trailing.')))
+        sub = os.path.join(self.page_folder, b'sub')
+        for name in KEPT[FS]:
+            with self.subTest(name=shown(name)):
+                self.assertTrue(os.path.isdir(os.path.join(sub, name)))
+        if FS == 'wine':
+            for name in [b'CON', b'aux.txt', b'trailing.', b'trailing ']:
+                self.assertFalse(os.path.exists(os.path.join(sub, name)), shown(name))
 
     def test_a_refresh_finds_the_same_page_folders_and_changes_nothing(self):
         self.assertEqual(self.folders_second, self.folders_first)
@@ -266,7 +308,7 @@ def main():
     global CLI, FS
     parser = argparse.ArgumentParser()
     parser.add_argument('--cli', required=True)
-    parser.add_argument('--fs', choices=['fat', 'exfat'], required=True)
+    parser.add_argument('--fs', choices=['fat', 'exfat', 'wine'], required=True)
     options, rest = parser.parse_known_args()
     CLI, FS = options.cli, options.fs
     skip = why_skipped(FS)
