@@ -34,7 +34,7 @@ std::string reasonText(const Moved& moved, const DirList& sorted)
     case page_folder_names::Reason::Refused:
         break;
     case page_folder_names::Reason::SharesFolder:
-        return "the destination does not tell its name from " + sorted.nameAt(moved.sharedWith) + "'s";
+        return "the destination does not tell its name from " + sorted.nameAt(moved.sharedWith);
     }
     return "the destination cannot hold its name";
 }

@@ -16,6 +16,7 @@ table that Windows can read.
 """
 
 import argparse
+import collections
 import contextlib
 import os
 import shutil
@@ -50,7 +51,7 @@ NAMES = [
 SOURCE_TREE = {name: {'Sub': {}, 'sub': {'x:y': {}}, 'file.txt': None} for name in NAMES}
 SOURCE_TREE['plain.txt'] = None
 
-LISTING_NAME = 'Catálogo'
+LISTING_NAME = 'Catalogo'  # the listing's own name is the user's: one FAT holds
 WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
 
 # Names each destination holds as they are, even where another system would not.
@@ -283,11 +284,11 @@ class ListingOnVolume(unittest.TestCase):
                 renamed.append(page_folder.decode())
         self.assertGreater(len(renamed), len(NAMES) // 3)
         self.assertEqual(len(lines), len(renamed), '\n'.join(lines))
-        for page_folder in renamed:
-            with self.subTest(page_folder=page_folder):
-                matching = [line for line in lines if line.startswith('ordivex-cli: page folder of ')
-                            and ' written as ' + page_folder + ': the destination ' in line]
-                self.assertEqual(len(matching), 1, '\n'.join(lines))
+        reported = collections.Counter()
+        for line in lines:
+            self.assertRegex(line, '^ordivex-cli: page folder of .* written as .*: the destination ')
+            reported[line.split(' written as ')[-1].split(': the destination ')[0]] += 1
+        self.assertEqual(reported, collections.Counter(renamed))
 
     def test_names_the_volume_holds_keep_their_page_folders(self):
         sub = os.path.join(self.page_folder, b'sub')
