@@ -1,5 +1,6 @@
 #include "engine/destination_probe.h"
 
+#include "platform/path.h"
 #include "platform/system_names.h"
 
 #include <algorithm>
@@ -105,7 +106,8 @@ bool DestinationProbe::refusesWhole(std::string_view name)
 {
     if (platform::systemRefusesName(name))
         return true;
-    if (name.size() <= nameLimit())
+    // Counted as the system counts a name's length (bytes, or UTF-16 units).
+    if (platform::nameLength(name) <= pageFolder_.nameLimit())
         return false;
     const std::lock_guard lock(mutex_);
     return refusedName(std::string(name));
