@@ -4,6 +4,7 @@
 #include "platform/system_names.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr std::size_t kLongestMadeName = 255;
 
 } // namespace
 
-DestinationProbe::DestinationProbe(const platform::Folder& pageFolder) : pageFolder_(pageFolder) {}
+DestinationProbe::DestinationProbe(platform::Folder pageFolder) : pageFolder_(std::move(pageFolder)) {}
 
 DestinationProbe::~DestinationProbe()
 {
@@ -81,6 +82,20 @@ page_folder_names::CaseFolding DestinationProbe::folding()
 
 bool DestinationProbe::refuses(std::string_view character, bool atEnd)
 {
+    std::atomic<std::uint8_t>* known = nullptr;
+    if (character.size() == 1) {
+        known = &bytes_[static_cast<unsigned char>(character[0]) * 2u + (atEnd ? 1u : 0u)];
+        if (const std::uint8_t answer = known->load(std::memory_order_relaxed); answer != Unknown)
+            return answer == Refused;
+    }
+    const bool refused = refusesName(character, atEnd);
+    if (known != nullptr)
+        known->store(refused ? Refused : Held, std::memory_order_relaxed);
+    return refused;
+}
+
+bool DestinationProbe::refusesName(std::string_view character, bool atEnd)
+{
     std::string name = "a";
     name.append(character);
     if (!atEnd)
@@ -88,8 +103,7 @@ bool DestinationProbe::refuses(std::string_view character, bool atEnd)
     if (platform::systemRefusesName(name))
         return true;
     const std::lock_guard lock(mutex_);
-    const auto known = refused_.find(name);
-    if (known != refused_.end())
+    if (const auto known = refused_.find(name); known != refused_.end())
         return known->second;
     bool refused = refusedName(name);
     // A dot or a space at the end that the destination drops is refused too:

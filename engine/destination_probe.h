@@ -11,6 +11,9 @@
 
 #include "platform/folder.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,8 +22,8 @@
 
 class DestinationProbe final : public page_folder_names::Destination {
 public:
-    // `pageFolder`: the listing's top page folder, open for the probe's life.
-    explicit DestinationProbe(const platform::Folder& pageFolder);
+    // `pageFolder`: the listing's top page folder, held for the probe's life.
+    explicit DestinationProbe(platform::Folder pageFolder);
     ~DestinationProbe() override;
     DestinationProbe(const DestinationProbe&) = delete;
     DestinationProbe& operator=(const DestinationProbe&) = delete;
@@ -31,13 +34,18 @@ public:
     std::size_t nameLimit() override;
 
 private:
+    bool refusesName(std::string_view character, bool atEnd);
     // Whether a folder `name` can be made in the probe folder; it is removed again.
     bool makes(const std::string& name);
     // A name that fails counts as refused only where a plain name is made.
     bool refusedName(const std::string& name);
     bool probeReady();
 
-    const platform::Folder& pageFolder_;
+    const platform::Folder pageFolder_;
+    // What is known of each single byte, mid-name and at the end, asked
+    // without the lock: names are mostly ASCII.
+    enum Known : std::uint8_t { Unknown, Held, Refused };
+    std::array<std::atomic<std::uint8_t>, 512> bytes_{};
     std::mutex mutex_;
     platform::Folder probe_;
     bool probeTried_ = false;

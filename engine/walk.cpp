@@ -1,10 +1,12 @@
 #include "engine/walk.h"
 
 #include "engine/Dirlist.h"
+#include "engine/destination_probe.h"
 #include "engine/directory.h"
 #include "engine/generate_observer.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
+#include "engine/sub_page_folders.h"
 #include "engine/walk_listener.h"
 
 #include "platform/folder.h"
@@ -19,6 +21,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace walk {
@@ -54,6 +57,12 @@ public:
         std::lock_guard lock(mutex_);
         inner_->folderUnreadable(path, reason);
     }
+    void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
+                           const std::string& reason) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->pageFolderRenamed(sourceFolder, pageFolder, reason);
+    }
 
 private:
     GenerateObserver* inner_;
@@ -71,6 +80,7 @@ struct Node {
     explicit Node(DirList& table) : view(table) {}
 
     std::unique_ptr<DirList> owned; // a sub-folder's table; the top's is the caller's
+    std::string name;               // a sub-folder's name in its parent (its page folder's may differ)
     Folder view;                    // what the listeners see
     std::shared_ptr<Node> parent;   // null at the top
     platform::Folder source;        // this folder, once opened; closed: not read
@@ -171,7 +181,7 @@ private:
     void open(Node& node)
     {
         const Node& parent = *node.parent;
-        node.source = parent.sourceForChildren->openChild(node.view.table.listName);
+        node.source = parent.sourceForChildren->openChild(node.name);
         node.chain = parent.chain;
         if (node.source.isOpen()) {
             const platform::FolderId id = node.source.id();
@@ -188,6 +198,8 @@ private:
     {
         DirList& table = node.view.table;
         node.made = page_folder::make(table, *node.out, options_.maxLevel, resources_);
+        if (!node.parent) // learns what the destination holds inside the listing's own folder
+            destination_ = std::make_unique<DestinationProbe>(node.out->makeChild(table.listName));
         node.out.reset(); // the parent's "sub" is no longer needed here
         {
             std::lock_guard lock(mutex_);
@@ -252,6 +264,7 @@ private:
         owned->outDir = subFolder;
         auto child = std::make_shared<Node>(*owned);
         child->owned = std::move(owned);
+        child->name = name;
         child->parent = parent;
         child->out = sub;
         child->view.place.reserve(parent->view.place.size() + 1);
@@ -273,6 +286,7 @@ private:
             observer_.folderEntered(node->view.table.path);
         std::vector<std::shared_ptr<Node>> children = readEntries(node, *source);
         node->view.table.sort();
+        nameChildPageFolders(*node, children);
         node->view.subPages = static_cast<std::uint32_t>(children.size());
         node->view.source = source->isOpen() ? source.get() : nullptr;
         for (Listener* listener : options_.listeners)
@@ -288,6 +302,30 @@ private:
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             queue_.push_back(std::move(*child));
         wake_.notify_all();
+    }
+
+    // Gives the sub-folders whose names the destination cannot hold, or would
+    // fold onto an earlier sibling's, page folders of other names; only then
+    // are they made, once the whole folder is read and sorted.
+    void nameChildPageFolders(Node& node, const std::vector<std::shared_ptr<Node>>& children)
+    {
+        const DirList& table = node.view.table;
+        node.view.moved = sub_page_folders::of(table, options_.maxLevel, destination_.get());
+        if (node.view.moved.empty())
+            return;
+        std::unordered_map<std::string_view, const sub_page_folders::Moved*> moved;
+        for (const sub_page_folders::Moved& move : node.view.moved)
+            moved.emplace(table.nameRef(move.entry), &move);
+        for (const std::shared_ptr<Node>& child : children) {
+            const auto found = moved.find(child->name);
+            if (found == moved.end())
+                continue;
+            DirList& childTable = child->view.table;
+            childTable.listName = found->second->pageFolder;
+            if (observer_.active())
+                observer_.pageFolderRenamed(childTable.path, childTable.listName,
+                                            sub_page_folders::reasonText(*found->second, table));
+        }
     }
 
     // Gives up one of the node's pending counts; the last one makes its page
@@ -325,6 +363,8 @@ private:
     std::exception_ptr failure_;
     // Every folder of the page tree made so far: the walk never reads its output.
     std::set<platform::FolderId> output_;
+    // What the destination holds, learnt as names come; made with the top page folder.
+    std::unique_ptr<DestinationProbe> destination_;
 };
 
 } // namespace

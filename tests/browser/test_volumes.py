@@ -18,13 +18,16 @@ table that Windows can read.
 import argparse
 import collections
 import contextlib
+import json
 import os
 import shutil
 import subprocess
 import sys
+import re
 import tempfile
 import time
 import unittest
+import urllib.parse
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
@@ -183,13 +186,13 @@ class ListingOnVolume(unittest.TestCase):
             os.mkdir(cls.source)
             build_tree(cls.source, windows_legal(SOURCE_TREE) if FS == 'wine' else SOURCE_TREE)
             cls.volume = os.fsencode(cls.stack.enter_context(mounted_volume(FS, cls.work.name)))
-            cls.first = cls.generate()
+            cls.first = cls.generate(jobs=1)
             cls.page_folder = os.path.join(cls.volume, os.fsencode(LISTING_NAME))
             cls.folders_first = folders_below(cls.page_folder)
             cls.bytes_first = cls.page_bytes()
             cls.browser = cls.stack.enter_context(contextlib.closing(Browser()))
             cls.seen = cls.crawl()
-            cls.second = cls.generate()
+            cls.second = cls.generate(jobs=8)
             cls.folders_second = folders_below(cls.page_folder)
             cls.bytes_second = cls.page_bytes()
         except BaseException:
@@ -203,8 +206,8 @@ class ListingOnVolume(unittest.TestCase):
         cls.work.cleanup()
 
     @classmethod
-    def generate(cls):
-        arguments = [CLI, '--quiet', '--depth', str(DEPTH)]
+    def generate(cls, jobs):
+        arguments = [CLI, '--quiet', '--search', '--jobs', str(jobs), '--depth', str(DEPTH)]
         if FS == 'wine':
             arguments = ['wine'] + arguments + [windows_path(cls.source), windows_path(cls.volume), LISTING_NAME]
         else:
@@ -302,7 +305,26 @@ class ListingOnVolume(unittest.TestCase):
     def test_a_refresh_finds_the_same_page_folders_and_changes_nothing(self):
         self.assertEqual(self.folders_second, self.folders_first)
         self.assertEqual(self.bytes_second, self.bytes_first)
-        self.assertEqual(self.second.stderr, self.first.stderr)
+        self.assertEqual(sorted(self.second.stderr.splitlines()), sorted(self.first.stderr.splitlines()))
+
+    def test_the_search_data_leads_to_each_folders_page(self):
+        data = b''.join(Path(os.fsdecode(path)).read_bytes() for path in sorted(self.bytes_first)
+                        if b'/busca/' in path).decode()
+        string = r'("(?:[^"\\]|\\.)*")'
+        folders = re.findall(r'^ordivexBusca\.pasta\((\d+),' + string + ',' + string + r'\);$', data, re.MULTILINE)
+        self.assertEqual(len(folders), len(self.seen))
+        by_page = {page: shown_path(seen['source']) for page, seen in self.seen.items()}
+        levels = {}
+        for number, path, url in folders:
+            path, url = json.loads(path), json.loads(url)
+            levels[number] = url.count('sub/')
+            with self.subTest(folder=path):
+                page = os.path.join(self.page_folder, urllib.parse.unquote_to_bytes(url))
+                self.assertEqual(by_page.get(page), path)
+        # Above the depth, every sub-folder the search finds leads to its own page.
+        for number, children in re.findall(r'^ordivexBusca\.itens\((\d+),.*\],\[([-\d,]*)\]\);$', data, re.MULTILINE):
+            if levels[number] < DEPTH:
+                self.assertNotIn(-1, json.loads('[' + children + ']')[1::2])
 
 
 def main():

@@ -186,8 +186,7 @@ TEST(DestinationProbe, LearnsInsideThePageFolderAndLeavesNothing)
     test_support::writeFile(tree / "page/Lista.html", "old");
     const auto before = test_support::snapshot(tree.path());
     {
-        const platform::Folder page = platform::Folder::open(tree / "page");
-        DestinationProbe probe(page);
+        DestinationProbe probe(platform::Folder::open(tree / "page"));
 #ifdef _WIN32
         EXPECT_NE(probe.folding(), CaseFolding::None);
         EXPECT_TRUE(probe.refuses(":", false));
@@ -211,8 +210,7 @@ TEST(DestinationProbe, LearnsInsideThePageFolderAndLeavesNothing)
 // folder's own make reports the real cause.
 TEST(DestinationProbe, BlamesNoNameWhereNothingCanBeMade)
 {
-    platform::Folder closed;
-    DestinationProbe probe(closed);
+    DestinationProbe probe{platform::Folder()};
     EXPECT_FALSE(probe.refuses(":", false));
     EXPECT_EQ(probe.folding(), CaseFolding::None);
 }
