@@ -17,25 +17,6 @@ locale_t unicodeLocale()
     return locale;
 }
 
-void appendUtf8(std::string& out, std::uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-}
-
 } // namespace
 
 std::string upperCase(std::string_view name)
@@ -62,7 +43,7 @@ std::string upperCase(std::string_view name)
                                 : codePoint;
         // Only a mapping that stays outside ASCII: the tables never fold a
         // letter such as U+0131 onto plain "I".
-        appendUtf8(upper, mapped >= 0x80 ? mapped : codePoint);
+        appendUtf8Sequence(upper, mapped >= 0x80 ? mapped : codePoint);
         at += length;
     }
     return upper;

@@ -93,6 +93,16 @@ void giveToNobody(const std::string& root)
         ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNoGroup), 0) << entry.path();
 }
 
+// The tree handed to nobody, but for the folder "private", root's alone,
+// holding a folder `name`.
+void makeInPrivateFolder(const TempTree& t, const std::string& name)
+{
+    test_support::makeFolders(t / ("private/" + name));
+    giveToNobody(t.path());
+    ASSERT_EQ(::lchown((t / "private").c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod((t / "private").c_str(), 0700), 0);
+}
+
 void link(const std::string& target, const std::string& at)
 {
     ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
@@ -250,22 +260,12 @@ const HostileCase kCases[] = {
      "ordivex-cli: Cannot create file {T}/dest/Cat/res/estilo.css: Permission denied\n",
      true},
     {"source under a folder only its owner may enter",
-     [](const TempTree& t) {
-         test_support::makeFolders(t / "private/src");
-         giveToNobody(t.path());
-         ASSERT_EQ(::lchown((t / "private").c_str(), 0, 0), 0);
-         ASSERT_EQ(::chmod((t / "private").c_str(), 0700), 0);
-     },
+     [](const TempTree& t) { makeInPrivateFolder(t, "src"); },
      {"private/src", "dest", "Cat"}, {"."}, 2,
      "ordivex-cli: source 'private/src' cannot be reached: Permission denied\n",
      true},
     {"destination under a folder only its owner may enter",
-     [](const TempTree& t) {
-         test_support::makeFolders(t / "private/dest");
-         giveToNobody(t.path());
-         ASSERT_EQ(::lchown((t / "private").c_str(), 0, 0), 0);
-         ASSERT_EQ(::chmod((t / "private").c_str(), 0700), 0);
-     },
+     [](const TempTree& t) { makeInPrivateFolder(t, "dest"); },
      {"src", "private/dest", "Cat"}, {"."}, 2,
      "ordivex-cli: destination 'private/dest' cannot be reached: Permission denied\n",
      true},
