@@ -211,7 +211,7 @@ TEST(DestinationProbe, LearnsInsideThePageFolderAndLeavesNothing)
 TEST(DestinationProbe, BlamesNoNameWhereNothingCanBeMade)
 {
     DestinationProbe probe{platform::Folder()};
-    EXPECT_FALSE(probe.refuses(":", false));
+    EXPECT_FALSE(probe.refuses("+", false));
     EXPECT_EQ(probe.folding(), CaseFolding::None);
 }
 

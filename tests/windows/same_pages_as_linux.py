@@ -45,6 +45,30 @@ SOURCE_TREE = {
 }
 
 
+# Their page folders on Windows, which neither Explorer nor a browser opens
+# under those names: every other page byte is the Linux build's.
+WINDOWS_PAGE_FOLDERS = {'con': '%63on', 'fim.': 'fim%2E', 'espaço ': 'espaço%20'}
+
+
+def link_part(name):
+    """A page folder's name as the pages write it in a link."""
+    return ''.join(chr(b) if 0x20 <= b < 0x7f and chr(b) not in '#%?\\' else '%%%02X' % b
+                   for b in name.encode()).encode()
+
+
+def as_linux_names(relative):
+    """A path below the Windows build's page folder as the Linux build names it."""
+    parts = relative.split('/')
+    linux = {windows: name for name, windows in WINDOWS_PAGE_FOLDERS.items()}
+    return '/'.join(linux.get(part, part) for part in parts)
+
+
+def with_linux_links(data):
+    for name, windows in WINDOWS_PAGE_FOLDERS.items():
+        data = data.replace(b'sub/' + link_part(windows) + b'/', b'sub/' + link_part(name) + b'/')
+    return data
+
+
 def build(folder, tree):
     for name, content in tree.items():
         path = folder / name
@@ -82,6 +106,17 @@ def files_below(root):
     return sorted(str(p.relative_to(root)) for p in root.rglob('*') if p.is_file())
 
 
+def windows_files_below(root):
+    """The Windows build's files, by the names the Linux build gives them."""
+    return sorted(as_linux_names(relative) for relative in files_below(root))
+
+
+def windows_file(root, relative):
+    for name, windows in WINDOWS_PAGE_FOLDERS.items():
+        relative = '/'.join(windows if part == name else part for part in relative.split('/'))
+    return with_linux_links((root / relative).read_bytes())
+
+
 class SamePagesAsLinux(unittest.TestCase):
 
     def setUp(self):
@@ -102,16 +137,19 @@ class SamePagesAsLinux(unittest.TestCase):
         self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
         self.assertEqual(windows.stdout.decode(),
                          windows_path(self.work / 'windows' / 'Catálogo' / 'Lista.html') + '\n')
-        self.assertEqual(windows.stderr, b'')
+        renamed = sorted('ordivex-cli: page folder of %s written as %s: the destination cannot hold its name'
+                         % (windows_path(self.source / name), windows)
+                         for name, windows in WINDOWS_PAGE_FOLDERS.items())
+        self.assertEqual(sorted(windows.stderr.decode().splitlines()), renamed)
 
         linux_root = self.work / 'linux' / 'Catálogo'
         windows_root = self.work / 'windows' / 'Catálogo'
-        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertEqual(windows_files_below(windows_root), files_below(linux_root))
         self.assertIn('sub/Férias 2005/sub/日本/Lista.html', files_below(linux_root))
         for relative in files_below(linux_root):
             with self.subTest(file=relative):
                 expected = (linux_root / relative).read_bytes()
-                actual = (windows_root / relative).read_bytes()
+                actual = windows_file(windows_root, relative)
                 if not relative.endswith('Lista.html'):
                     self.assertEqual(actual, expected)
                     continue
@@ -136,14 +174,14 @@ class SamePagesAsLinux(unittest.TestCase):
         self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
         linux_root = self.work / 'linux' / 'Busca'
         windows_root = self.work / 'windows' / 'Busca'
-        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertEqual(windows_files_below(windows_root), files_below(linux_root))
         self.assertIn('busca.html', files_below(linux_root))
         top = (linux_root / 'Lista.html').read_bytes()
         self.assertIn(b'<span class=det>', top)
         for relative in files_below(linux_root):
             with self.subTest(file=relative):
                 expected = (linux_root / relative).read_bytes()
-                actual = linux_paths((windows_root / relative).read_bytes())
+                actual = linux_paths(windows_file(windows_root, relative))
                 if not relative.endswith('.js'):
                     self.assertEqual(actual, expected)
                     continue
