@@ -2,6 +2,7 @@
 
 #include "platform/path.h"
 #include "platform/system_names.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,13 +12,35 @@ namespace {
 // Beside the page and its "res" and "sub", never among the page folders.
 constexpr std::string_view kProbeFolder = ".sonda";
 constexpr std::string_view kPlainName = "aa";
+// The page folder's resource folder, which the walk made before any question.
+constexpr std::string_view kResourceFolder = "res";
+constexpr std::string_view kResourceFolderUpper = "RES";
 // The longest name the rule makes: FAT, exFAT and NTFS count 255 UTF-16 units,
 // which made-up names (ASCII escapes, characters held) never pass in bytes.
 constexpr std::size_t kLongestMadeName = 255;
 
 } // namespace
 
-DestinationProbe::DestinationProbe(platform::Folder pageFolder) : pageFolder_(std::move(pageFolder)) {}
+DestinationProbe::DestinationProbe(platform::Folder pageFolder, std::string_view heldName)
+    : pageFolder_(std::move(pageFolder))
+{
+    // The page folder's own name is held there: the characters inside it
+    // need no probe.
+    for (std::size_t at = 0; at < heldName.size();) {
+        std::uint32_t codePoint = 0;
+        const std::size_t length = static_cast<unsigned char>(heldName[at]) < 0x80
+                                       ? 1
+                                       : std::max<std::size_t>(1, platform::decodeUtf8Sequence(heldName.substr(at), codePoint));
+        const std::string name = "a" + std::string(heldName.substr(at, length)) + "a";
+        if (!platform::systemRefusesName(name)) {
+            if (length == 1)
+                bytes_[static_cast<unsigned char>(heldName[at]) * 2u] = Held;
+            else
+                refused_.emplace(name, false);
+        }
+        at += length;
+    }
+}
 
 DestinationProbe::~DestinationProbe()
 {
@@ -64,18 +87,17 @@ page_folder_names::CaseFolding DestinationProbe::folding()
     if (folding_)
         return *folding_;
     folding_ = CaseFolding::None;
-    if (!probeReady())
+    // The page folder's own "res" tells, without a write, whether ASCII folds;
+    // only then is "aé" made and told from "aÉ". A destination that refuses
+    // "é" only ever holds ASCII.
+    if (!pageFolder_.openChild(kResourceFolder).isOpen() || !pageFolder_.openChild(kResourceFolderUpper).isOpen())
         return *folding_;
-    // "aé" told from "Aé" and from "aÉ"; a destination that refuses "é" only
-    // ever holds ASCII, and is asked about that.
+    folding_ = CaseFolding::Ascii;
     const std::string lower = "a\xC3\xA9";
-    const bool wide = probe_.makeChild(lower).isOpen();
-    const std::string made = wide ? lower : "a";
-    if (wide || probe_.makeChild(made).isOpen()) {
-        const bool ascii = probe_.openChild(wide ? "A\xC3\xA9" : "A").isOpen();
-        const bool unicode = wide && probe_.openChild("a\xC3\x89").isOpen();
-        folding_ = unicode ? CaseFolding::Unicode : ascii ? CaseFolding::Ascii : CaseFolding::None;
-        probe_.removeChild(made);
+    if (probeReady() && probe_.makeChild(lower).isOpen()) {
+        if (probe_.openChild("a\xC3\x89").isOpen())
+            folding_ = CaseFolding::Unicode;
+        probe_.removeChild(lower);
     }
     return *folding_;
 }

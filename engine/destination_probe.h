@@ -22,8 +22,9 @@
 
 class DestinationProbe final : public page_folder_names::Destination {
 public:
-    // `pageFolder`: the listing's top page folder, held for the probe's life.
-    explicit DestinationProbe(platform::Folder pageFolder);
+    // `pageFolder`: the listing's top page folder, held for the probe's life;
+    // `heldName` its name, which the destination holds.
+    explicit DestinationProbe(platform::Folder pageFolder, std::string_view heldName = {});
     ~DestinationProbe() override;
     DestinationProbe(const DestinationProbe&) = delete;
     DestinationProbe& operator=(const DestinationProbe&) = delete;

@@ -12,11 +12,14 @@ namespace {
 
 constexpr char kEscape = '%';
 constexpr std::string_view kSuffixMark = "~";
-// Every file system holds these inside a name: no probe needed for them.
-bool plainlyHeld(unsigned char byte)
+// Every file system holds printable ASCII but for these nine, FAT's and
+// Windows' refusals, and but for a dot or a space at the end: no need to ask.
+constexpr std::string_view kRefusedSomewhere = "\"*/:<>?\\|";
+bool plainlyHeld(unsigned char byte, bool atEnd)
 {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-           byte == '_' || byte == '-';
+    if (byte < 0x20 || byte >= 0x7F || kRefusedSomewhere.find(static_cast<char>(byte)) != std::string_view::npos)
+        return false;
+    return !atEnd || (byte != '.' && byte != ' ');
 }
 
 // The length of the character at `at`: a UTF-8 sequence, or one byte.
@@ -32,7 +35,7 @@ std::size_t characterAt(std::string_view name, std::size_t at)
 bool refusedAt(Destination& destination, std::string_view name, std::size_t at, std::size_t length)
 {
     const bool atEnd = at + length == name.size();
-    if (length == 1 && plainlyHeld(static_cast<unsigned char>(name[at])))
+    if (length == 1 && plainlyHeld(static_cast<unsigned char>(name[at]), atEnd))
         return false;
     return destination.refuses(name.substr(at, length), atEnd);
 }

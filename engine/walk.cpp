@@ -199,7 +199,7 @@ private:
         DirList& table = node.view.table;
         node.made = page_folder::make(table, *node.out, options_.maxLevel, resources_);
         if (!node.parent) // learns what the destination holds inside the listing's own folder
-            destination_ = std::make_unique<DestinationProbe>(node.out->makeChild(table.listName));
+            destination_ = std::make_unique<DestinationProbe>(node.out->makeChild(table.listName), table.listName);
         node.out.reset(); // the parent's "sub" is no longer needed here
         {
             std::lock_guard lock(mutex_);

@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using page_folder_names::CaseFolding;
@@ -182,13 +186,13 @@ TEST(NamingRule, AsksHowTheDestinationFoldsOnlyWhenSiblingsMayClash)
 TEST(DestinationProbe, LearnsInsideThePageFolderAndLeavesNothing)
 {
     test_support::TempTree tree;
-    test_support::makeFolders(tree / "page");
+    test_support::makeFolders(tree / "page/res");
     test_support::writeFile(tree / "page/Lista.html", "old");
     const auto before = test_support::snapshot(tree.path());
     {
         DestinationProbe probe(platform::Folder::open(tree / "page"));
 #ifdef _WIN32
-        EXPECT_NE(probe.folding(), CaseFolding::None);
+        EXPECT_EQ(probe.folding(), CaseFolding::Unicode);
         EXPECT_TRUE(probe.refuses(":", false));
         EXPECT_TRUE(probe.refuses(".", true));
         EXPECT_TRUE(probe.refusesWhole("CON"));
@@ -205,6 +209,25 @@ TEST(DestinationProbe, LearnsInsideThePageFolderAndLeavesNothing)
     }
     EXPECT_EQ(test_support::snapshot(tree.path()), before);
 }
+
+#ifndef _WIN32
+// Where case is not folded, asking costs no write: the page folder's "res"
+// tells, so a refresh over names every system holds touches nothing.
+TEST(DestinationProbe, TellsCaseWithoutAWrite)
+{
+    test_support::TempTree tree;
+    test_support::makeFolders(tree / "page/res");
+    struct stat before {};
+    ASSERT_EQ(::stat((tree / "page").c_str(), &before), 0);
+    DestinationProbe probe(platform::Folder::open(tree / "page"), "Cat\xC3\xA1logo");
+    EXPECT_EQ(probe.folding(), CaseFolding::None);
+    EXPECT_FALSE(probe.refuses("\xC3\xA1", false));
+    struct stat after {};
+    ASSERT_EQ(::stat((tree / "page").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+#endif
 
 // A destination where nothing can be made: no name is blamed, so the page
 // folder's own make reports the real cause.
