@@ -26,7 +26,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
-from source_trees import build_tree, shown, url_path  # noqa: E402
+from source_trees import build_tree, shown, url_path, windows_legal, windows_path  # noqa: E402
 
 DEPTH = 2
 
@@ -89,26 +89,6 @@ PAGE_ELEMENTS = {
     'HR': {'size'},
     'DIV': {'id'},
 }
-
-
-# What Windows refuses in a name; a name ending in a dot or a space is refused
-# by most programs there too.
-WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
-
-
-def windows_legal(tree):
-    """The tree without the names Windows cannot hold."""
-    legal = {}
-    for name, content in tree.items():
-        if isinstance(name, bytes) or WINDOWS_FORBIDDEN & set(name) or name[-1] in '. ':
-            continue
-        legal[name] = None if content is None else windows_legal(content)
-    return legal
-
-
-def windows_path(path):
-    """A path of this machine as the Windows build reaches it under Wine."""
-    return 'Z:' + os.fsdecode(path).replace('/', '\\')
 
 
 def file_names(tree):

@@ -32,7 +32,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
-from source_trees import build_tree, shown, url_path  # noqa: E402
+from source_trees import build_tree, shown, url_path, windows_legal, windows_path  # noqa: E402
 
 SKIPPED = 77
 DEPTH = 2
@@ -55,7 +55,6 @@ SOURCE_TREE = {name: {'Sub': {}, 'sub': {'x:y': {}}, 'file.txt': None} for name 
 SOURCE_TREE['plain.txt'] = None
 
 LISTING_NAME = 'Catalogo'  # the listing's own name is the user's: one FAT holds
-WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
 
 # Names each destination holds as they are, even where another system would not.
 KEPT = {
@@ -66,21 +65,6 @@ KEPT = {
 
 CLI = None
 FS = None
-
-
-def windows_legal(tree):
-    """The tree without the names Windows cannot read from a Linux source."""
-    legal = {}
-    for name, content in tree.items():
-        if isinstance(name, bytes) or WINDOWS_FORBIDDEN & set(name) or any(ord(c) < 32 for c in name):
-            continue
-        legal[name] = None if content is None else windows_legal(content)
-    return legal
-
-
-def windows_path(path):
-    """A path of this machine as the Windows build reaches it under Wine."""
-    return 'Z:' + os.fsdecode(path).replace('/', '\\')
 
 
 def shown_path(path):
@@ -184,7 +168,7 @@ class ListingOnVolume(unittest.TestCase):
             work = os.fsencode(cls.work.name)
             cls.source = os.path.join(work, b'Backup')
             os.mkdir(cls.source)
-            build_tree(cls.source, windows_legal(SOURCE_TREE) if FS == 'wine' else SOURCE_TREE)
+            build_tree(cls.source, windows_legal(SOURCE_TREE, dot_and_space_ends=True) if FS == 'wine' else SOURCE_TREE)
             cls.volume = os.fsencode(cls.stack.enter_context(mounted_volume(FS, cls.work.name)))
             cls.first = cls.generate(jobs=1)
             cls.page_folder = os.path.join(cls.volume, os.fsencode(LISTING_NAME))

@@ -65,22 +65,19 @@ struct Model final : page_folder_names::Destination {
 constexpr std::string_view kFatRefuses = "\\:*?\"<>|";
 
 Model ext4() { return {}; }
-Model fuseFat()
+// FAT's refusals, and what each kind adds: a FUSE FAT holds ASCII alone and
+// folds it, exFAT holds UTF-8 and folds beyond ASCII too.
+Model fatFamily(CaseFolding folds, bool asciiOnly)
 {
     Model model;
-    model.folds = CaseFolding::Ascii;
-    model.asciiOnly = true;
+    model.folds = folds;
+    model.asciiOnly = asciiOnly;
+    model.utf8Only = !asciiOnly;
     model.refusedBytes = kFatRefuses;
     return model;
 }
-Model exFat()
-{
-    Model model;
-    model.folds = CaseFolding::Unicode;
-    model.utf8Only = true;
-    model.refusedBytes = kFatRefuses;
-    return model;
-}
+Model fuseFat() { return fatFamily(CaseFolding::Ascii, true); }
+Model exFat() { return fatFamily(CaseFolding::Unicode, false); }
 Model windows()
 {
     Model model = exFat();
