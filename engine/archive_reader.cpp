@@ -1,0 +1,261 @@
+#include "engine/archive_reader.h"
+
+#include "platform/utf8.h"
+#include "platform/utf8_names.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace archive_reader {
+namespace {
+
+// Code page 437 from 0x80 up, as code points.
+constexpr char16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void appendUtf8(std::string& text, std::uint32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        text.push_back(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        const std::size_t length = platform::decodeUtf8Sequence(bytes.substr(at), codePoint);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// Reads after a seek start small, since a seekable format mostly jumps from
+// one header to the next; reads in a row grow, since a stream is read through.
+constexpr std::size_t kSmallestRead = 4 * 1024;
+constexpr std::size_t kLargestRead = 256 * 1024;
+
+// More than this much read in all (the file's size times kReadRounds, plus
+// kReadAllowance) is taken for a reader going round in circles.
+constexpr std::uint64_t kReadRounds = 8;
+constexpr std::uint64_t kReadAllowance = 64ull * 1024 * 1024;
+
+// The library's error numbers for a file no format claims and for its own
+// reasons.
+constexpr int kNoFormatClaims = EILSEQ;
+constexpr int kOwnReason = -1;
+
+// A header the library asks to retry this many times in a row is given up.
+constexpr int kRetries = 16;
+
+} // namespace
+
+std::string zipNameText(std::string_view bytes)
+{
+    if (isUtf8(bytes))
+        return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        appendUtf8(text, byte < 0x80 ? byte : kCp437High[byte - 0x80]);
+    }
+    return text;
+}
+
+struct Reader::State {
+    platform::ReadOnlyFile& file;
+    archive* handle = nullptr;
+    std::vector<char> buffer = std::vector<char>(kLargestRead);
+    std::size_t nextRead = kSmallestRead;
+    std::uint64_t readSoFar = 0;
+    std::uint64_t readLimit = 0;
+    bool overRead = false;
+    bool isZip = false;
+
+    explicit State(platform::ReadOnlyFile& file) : file(file) {}
+    ~State()
+    {
+        if (handle != nullptr)
+            archive_read_free(handle);
+    }
+
+    static la_ssize_t readBlock(archive* a, void* self, const void** block)
+    {
+        State& state = *static_cast<State*>(self);
+        if (state.readSoFar > state.readLimit) {
+            state.overRead = true;
+            archive_set_error(a, kOwnReason, "the archive's headers lead round in circles");
+            return -1;
+        }
+        const std::ptrdiff_t got = state.file.read(state.buffer.data(), state.nextRead);
+        if (got < 0) {
+            archive_set_error(a, state.file.error().value(), "%s", state.file.error().message().c_str());
+            return -1;
+        }
+        state.readSoFar += static_cast<std::uint64_t>(got);
+        state.nextRead = std::min(kLargestRead, state.nextRead * 2);
+        *block = state.buffer.data();
+        return got;
+    }
+
+    static la_int64_t seekTo(archive* a, void* self, la_int64_t offset, int whence)
+    {
+        State& state = *static_cast<State*>(self);
+        const auto from = whence == SEEK_SET   ? platform::ReadOnlyFile::From::Start
+                          : whence == SEEK_CUR ? platform::ReadOnlyFile::From::Current
+                                               : platform::ReadOnlyFile::From::End;
+        const std::int64_t at = state.file.seek(offset, from);
+        if (at < 0) {
+            archive_set_error(a, state.file.error().value(), "%s", state.file.error().message().c_str());
+            return ARCHIVE_FATAL;
+        }
+        state.nextRead = kSmallestRead;
+        return at;
+    }
+
+    static la_int64_t skipAhead(archive* a, void* self, la_int64_t request)
+    {
+        State& state = *static_cast<State*>(self);
+        const std::int64_t before = state.file.seek(0, platform::ReadOnlyFile::From::Current);
+        if (before < 0 || request <= 0)
+            return 0;
+        const std::int64_t end = static_cast<std::int64_t>(state.file.size());
+        const std::int64_t skipped = std::min<std::int64_t>(request, std::max<std::int64_t>(0, end - before));
+        if (state.file.seek(before + skipped, platform::ReadOnlyFile::From::Start) < 0) {
+            archive_set_error(a, state.file.error().value(), "%s", state.file.error().message().c_str());
+            return ARCHIVE_FATAL;
+        }
+        state.nextRead = kSmallestRead;
+        return skipped;
+    }
+};
+
+Reader::Reader(platform::ReadOnlyFile& file) : state_(std::make_unique<State>(file)) {}
+
+Reader::~Reader() = default;
+
+Reader::Opened Reader::open()
+{
+    State& state = *state_;
+    state.readLimit = state.file.size() * kReadRounds + kReadAllowance;
+    state.handle = archive_read_new();
+    if (state.handle == nullptr) {
+        error_ = "out of memory";
+        return Opened::Failed;
+    }
+    archive* const a = state.handle;
+    // The decompressors the library has built in; none that would start an
+    // outside program (lrzip, lzop, grzip).
+    archive_read_support_filter_bzip2(a);
+    archive_read_support_filter_compress(a);
+    archive_read_support_filter_gzip(a);
+    archive_read_support_filter_lz4(a);
+    archive_read_support_filter_lzip(a);
+    archive_read_support_filter_lzma(a);
+    archive_read_support_filter_xz(a);
+    archive_read_support_filter_zstd(a);
+    archive_read_support_filter_rpm(a);
+    archive_read_support_filter_uu(a);
+    // Every archive format but mtree, a text description of files elsewhere
+    // that would name files outside the archive, and "raw" and "empty", which
+    // take any file for an archive.
+    archive_read_support_format_7zip(a);
+    archive_read_support_format_ar(a);
+    archive_read_support_format_cab(a);
+    archive_read_support_format_cpio(a);
+    archive_read_support_format_iso9660(a);
+    archive_read_support_format_lha(a);
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    archive_read_support_format_tar(a);
+    archive_read_support_format_warc(a);
+    archive_read_support_format_xar(a);
+    archive_read_support_format_zip(a);
+
+    archive_read_set_callback_data(a, &state);
+    archive_read_set_read_callback(a, &State::readBlock);
+    archive_read_set_seek_callback(a, &State::seekTo);
+    archive_read_set_skip_callback(a, &State::skipAhead);
+    const platform::Utf8Names utf8;
+    if (archive_read_open1(a) != ARCHIVE_OK) {
+        if (archive_errno(a) == kNoFormatClaims && !state.overRead)
+            return Opened::NotArchive;
+        const char* why = archive_error_string(a);
+        error_ = why != nullptr ? why : "unreadable";
+        return Opened::Failed;
+    }
+    return Opened::Archive;
+}
+
+bool Reader::next(Entry& entry)
+{
+    State& state = *state_;
+    if (state.handle == nullptr || !error_.empty())
+        return false;
+    archive* const a = state.handle;
+    const platform::Utf8Names utf8;
+    archive_entry* header = nullptr;
+    int result = ARCHIVE_RETRY;
+    for (int tries = 0; result == ARCHIVE_RETRY && tries < kRetries; ++tries)
+        result = archive_read_next_header(a, &header);
+    if (result == ARCHIVE_EOF)
+        return false;
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
+        const char* why = archive_error_string(a);
+        error_ = why != nullptr ? why : "unreadable";
+        return false;
+    }
+    // The format is known once the first header is read.
+    state.isZip = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
+
+    const char* path = archive_entry_pathname(header);
+    if (path == nullptr)
+        path = archive_entry_pathname_utf8(header);
+    entry.path = path == nullptr ? std::string() : state.isZip ? zipNameText(path) : std::string(path);
+    const auto type = archive_entry_filetype(header);
+    entry.type = type == AE_IFDIR ? EntryType::Folder : type == AE_IFLNK ? EntryType::Link : EntryType::File;
+    entry.size.reset();
+    if (archive_entry_size_is_set(header) != 0 && archive_entry_size(header) >= 0)
+        entry.size = static_cast<std::uint64_t>(archive_entry_size(header));
+    entry.modified.reset();
+    if (archive_entry_mtime_is_set(header) != 0)
+        entry.modified = static_cast<std::int64_t>(archive_entry_mtime(header));
+    return true;
+}
+
+} // namespace archive_reader

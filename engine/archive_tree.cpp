@@ -1,0 +1,283 @@
+#include "engine/archive_tree.h"
+
+#include "engine/Dirlist.h"
+#include "engine/archive_reader.h"
+
+#include "platform/read_only_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+
+namespace archive_tree {
+namespace {
+
+constexpr std::string_view kParentName = "..";
+
+struct Node {
+    const char* name = nullptr;
+    std::uint32_t length = 0;
+    Tree::Kind kind = Tree::Kind::Folder;
+    bool hasSize = false;
+    bool hasDate = false;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+};
+
+// A folder's entry, for finding it again by name while the tree is built.
+struct FolderKey {
+    NodeId parent;
+    std::string_view name;
+    friend bool operator==(const FolderKey&, const FolderKey&) = default;
+};
+
+struct FolderKeyHash {
+    std::size_t operator()(const FolderKey& key) const noexcept
+    {
+        return std::hash<std::string_view>{}(key.name) ^ (std::size_t{key.parent} * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+// The steps of a path that place something: empty, "." and ".." steps go nowhere.
+template <typename Step>
+void forEachStep(std::string_view path, Step step)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view name = path.substr(start, end - start);
+        if (!name.empty() && name != "." && name != kParentName)
+            step(name, end >= path.size() || path.find_first_not_of('/', end) == std::string_view::npos);
+        start = end + 1;
+    }
+}
+
+char markOf(Tree::Kind kind)
+{
+    return kind == Tree::Kind::Folder ? DirList::kFolderMark[0] : DirList::kFileMark[0];
+}
+
+} // namespace
+
+struct Tree::Store {
+    static constexpr std::size_t kFirstBlock = 4 * 1024;
+    static constexpr std::size_t kLargestBlock = 256 * 1024;
+
+    std::deque<Node> nodes;
+    // Every folder's entries, by node; files have none.
+    std::unordered_map<NodeId, std::vector<NodeId>> entries;
+    std::unordered_map<FolderKey, NodeId, FolderKeyHash> folders;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* next = nullptr;
+    std::size_t left = 0;
+    std::size_t nextSize = 0;
+
+    const char* keep(std::string_view name)
+    {
+        if (name.size() > left) {
+            nextSize = std::min(kLargestBlock, blocks.empty() ? kFirstBlock : nextSize * 2);
+            const std::size_t size = std::max(nextSize, name.size());
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            next = blocks.back().get();
+            left = size;
+        }
+        char* kept = next;
+        std::memcpy(kept, name.data(), name.size());
+        next += name.size();
+        left -= name.size();
+        return kept;
+    }
+
+    NodeId add(NodeId parent, std::string_view name, Tree::Kind kind)
+    {
+        const auto id = static_cast<NodeId>(nodes.size());
+        Node node;
+        node.name = keep(name);
+        node.length = static_cast<std::uint32_t>(name.size());
+        node.kind = kind;
+        nodes.push_back(node);
+        entries[parent].push_back(id);
+        if (kind == Tree::Kind::Folder)
+            folders.emplace(FolderKey{parent, {node.name, node.length}}, id);
+        return id;
+    }
+
+    NodeId folder(NodeId parent, std::string_view name)
+    {
+        const auto found = folders.find(FolderKey{parent, name});
+        if (found != folders.end())
+            return found->second;
+        const NodeId made = add(parent, name, Tree::Kind::Folder);
+        entries.try_emplace(made);
+        return made;
+    }
+
+    std::string_view nameOf(NodeId node) const
+    {
+        const Node& held = nodes[node];
+        return {held.name, held.length};
+    }
+};
+
+Tree::Tree() : store_(std::make_unique<Store>())
+{
+    store_->nodes.push_back(Node{});
+    store_->entries.try_emplace(kRoot);
+}
+
+Tree::Tree(Tree&&) noexcept = default;
+Tree& Tree::operator=(Tree&&) noexcept = default;
+Tree::~Tree() = default;
+
+std::string_view Tree::name(NodeId node) const
+{
+    return store_->nameOf(node);
+}
+
+bool Tree::isFolder(NodeId node) const
+{
+    return store_->nodes[node].kind == Kind::Folder;
+}
+
+std::optional<platform::FileDetails> Tree::details(NodeId node) const
+{
+    const Node& held = store_->nodes[node];
+    if (!held.hasDate && !held.hasSize)
+        return std::nullopt;
+    platform::FileDetails found;
+    found.isFolder = held.kind == Kind::Folder;
+    found.size = held.size;
+    found.modified = held.modified;
+    return found;
+}
+
+const std::vector<NodeId>& Tree::entries(NodeId folder) const
+{
+    static const std::vector<NodeId> none;
+    const auto found = store_->entries.find(folder);
+    return found == store_->entries.end() ? none : found->second;
+}
+
+std::size_t Tree::size() const
+{
+    return store_->nodes.size() - 1;
+}
+
+void Tree::place(std::string_view path, Kind kind, std::optional<std::uint64_t> size,
+                 std::optional<std::int64_t> modified)
+{
+    Store& store = *store_;
+    NodeId at = kRoot;
+    bool placed = false;
+    forEachStep(path, [&](std::string_view name, bool last) {
+        if (!last || kind == Kind::Folder) {
+            at = store.folder(at, name);
+        } else {
+            at = store.add(at, name, kind);
+        }
+        placed = last;
+    });
+    // A path of no steps ("/", "./", an image's root) names the archive's own
+    // top, which is not an entry.
+    if (!placed || at == kRoot)
+        return;
+    Node& node = store.nodes[at];
+    if (kind != Kind::Folder && size) {
+        node.hasSize = true;
+        node.size = *size;
+    }
+    if (modified) {
+        node.hasDate = true;
+        node.modified = *modified;
+    }
+}
+
+void Tree::finish()
+{
+    Store& store = *store_;
+    store.folders = {};
+    for (auto& [folder, list] : store.entries) {
+        std::stable_sort(list.begin(), list.end(), [&](NodeId a, NodeId b) {
+            const char markA = markOf(store.nodes[a].kind);
+            const char markB = markOf(store.nodes[b].kind);
+            if (markA != markB)
+                return static_cast<unsigned char>(markA) < static_cast<unsigned char>(markB);
+            return store.nameOf(a) < store.nameOf(b);
+        });
+        list.shrink_to_fit();
+    }
+}
+
+Read read(const platform::Folder& folder, std::string_view name, ReadProgress* progress)
+{
+    Read result;
+    platform::ReadOnlyFile file = platform::ReadOnlyFile::openIn(folder, name);
+    // An empty file would read as an empty archive; it stays the file it is.
+    if (!file.isOpen() || file.size() == 0)
+        return result;
+    archive_reader::Reader reader(file);
+    switch (reader.open()) {
+    case archive_reader::Reader::Opened::NotArchive:
+        return result;
+    case archive_reader::Reader::Opened::Failed:
+        result.verdict = Read::Verdict::Unreadable;
+        result.reason = reader.error();
+        return result;
+    case archive_reader::Reader::Opened::Archive:
+        break;
+    }
+    archive_reader::Entry entry;
+    std::uint64_t count = 0;
+    while (reader.next(entry)) {
+        const Tree::Kind kind = entry.type == archive_reader::EntryType::Folder ? Tree::Kind::Folder
+                                : entry.type == archive_reader::EntryType::Link ? Tree::Kind::Link
+                                                                                : Tree::Kind::File;
+        result.tree.place(entry.path, kind, entry.size, entry.modified);
+        if (++count % kProgressEvery == 0 && progress != nullptr)
+            progress->entriesRead(count);
+    }
+    if (!reader.error().empty()) {
+        result.verdict = Read::Verdict::Unreadable;
+        result.reason = reader.error();
+        result.tree = Tree();
+        return result;
+    }
+    result.tree.finish();
+    result.verdict = Read::Verdict::Listed;
+    return result;
+}
+
+void listInto(const Tree& tree, NodeId folder, bool listFiles, DirList& table)
+{
+    table.add(kParentName, DirList::kFolderMark);
+    for (const NodeId entry : tree.entries(folder)) {
+        if (tree.isFolder(entry))
+            table.add(tree.name(entry), DirList::kFolderMark);
+        else if (listFiles)
+            table.add(tree.name(entry), DirList::kFileMark);
+    }
+}
+
+entry_details::TableDetails tableDetails(const Tree& tree, NodeId folder, bool listFiles,
+                                         const DirList& sorted)
+{
+    // The sorted table holds the folder's entries in their own order, with
+    // ".." wherever its name sorts (no entry of the tree is named so).
+    entry_details::TableDetails details(static_cast<std::size_t>(sorted.count()));
+    const std::vector<NodeId>& entries = tree.entries(folder);
+    std::size_t next = 0;
+    for (std::int32_t i = 0; i < sorted.count(); ++i) {
+        if (sorted.nameRef(i) == kParentName)
+            continue;
+        while (next < entries.size() && !listFiles && !tree.isFolder(entries[next]))
+            ++next;
+        if (next < entries.size())
+            details[static_cast<std::size_t>(i)] = tree.details(entries[next++]);
+    }
+    return details;
+}
+
+} // namespace archive_tree
