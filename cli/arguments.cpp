@@ -80,6 +80,9 @@ std::string usageText()
            "  --details     show each file's size and each entry's date and time\n"
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
+           "  --archives    list each archive (ZIP, TAR, 7z, ISO, ...) as a folder, with\n"
+           "                its entries, read from its headers; nested archives are\n"
+           "                listed as files\n"
            "  -j, --jobs N  read folders and write pages with N threads (1 to " +
            std::to_string(parallel_generate::kMaxJobs) + ",\n"
            "                default 1); on a spinning or optical source disc more\n"
@@ -92,7 +95,8 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty). After a failure with more\n"
+           "read (each is named on stderr and listed as empty) or some archives could not\n"
+           "be read (each is named on stderr and listed as a file). After a failure with more\n"
            "than one job, which pages besides those of the failing folder and its\n"
            "ancestors were written may differ from run to run.\n";
 }
@@ -120,6 +124,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             parsed.details = true;
         } else if (arg == "--search") {
             parsed.search = true;
+        } else if (arg == "--archives") {
+            parsed.archives = true;
         } else if (arg == "--quiet" || arg == "-q") {
             parsed.quiet = true;
         } else if (arg == "--depth" || arg.starts_with("--depth=")) {

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N] [--quiet]
-//               SOURCE DESTINATION NAME
+//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--archives] [--jobs N]
+//               [--quiet] SOURCE DESTINATION NAME
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,7 @@ struct Arguments {
     bool quiet = false;
     bool details = false; // sizes and dates after the names
     bool search = false;  // the search page beside the top page
+    bool archives = false; // archives listed as folders
     std::int32_t depth = 0;
     int jobs = 1;
     std::string source;

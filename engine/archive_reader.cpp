@@ -64,15 +64,20 @@ bool isUtf8(std::string_view bytes)
     return true;
 }
 
-// Reads after a seek start small, since a seekable format mostly jumps from
+// Reads after a jump start small, since a seekable format mostly jumps from
 // one header to the next; reads in a row grow, since a stream is read through.
+// A jump that lands in what was read last is served from it.
 constexpr std::size_t kSmallestRead = 4 * 1024;
 constexpr std::size_t kLargestRead = 256 * 1024;
 
-// More than this much read in all (the file's size times kReadRounds, plus
-// kReadAllowance) is taken for a reader going round in circles.
+// Bounds on the work an archive may cost, so that a malformed one that sends
+// the library round in circles is stopped: bytes read from the file (its
+// size kReadRounds times, plus kAllowance), and blocks handed over and
+// entries listed (one per kBytesPerStep of the file, plus kAllowedSteps).
 constexpr std::uint64_t kReadRounds = 8;
-constexpr std::uint64_t kReadAllowance = 64ull * 1024 * 1024;
+constexpr std::uint64_t kAllowance = 64ull * 1024 * 1024;
+constexpr std::uint64_t kBytesPerStep = 16;
+constexpr std::uint64_t kAllowedSteps = 1024 * 1024;
 
 // The library's error numbers for a file no format claims and for its own
 // reasons.
@@ -100,11 +105,14 @@ std::string zipNameText(std::string_view bytes)
 struct Reader::State {
     platform::ReadOnlyFile& file;
     archive* handle = nullptr;
-    std::vector<char> buffer = std::vector<char>(kLargestRead);
+    std::vector<char> window = std::vector<char>(kLargestRead);
+    std::uint64_t windowStart = 0;
+    std::size_t windowLength = 0;
+    std::uint64_t position = 0;
     std::size_t nextRead = kSmallestRead;
-    std::uint64_t readSoFar = 0;
-    std::uint64_t readLimit = 0;
-    bool overRead = false;
+    std::uint64_t bytesRead = 0;
+    std::uint64_t steps = 0;
+    bool overWorked = false;
     bool isZip = false;
 
     explicit State(platform::ReadOnlyFile& file) : file(file) {}
@@ -114,54 +122,74 @@ struct Reader::State {
             archive_read_free(handle);
     }
 
+    bool withinBounds()
+    {
+        const std::uint64_t size = file.size();
+        if (bytesRead > size * kReadRounds + kAllowance || steps > size / kBytesPerStep + kAllowedSteps)
+            overWorked = true;
+        return !overWorked;
+    }
+
+    void fail(archive* a, const char* why)
+    {
+        archive_set_error(a, kOwnReason, "%s", why);
+    }
+
     static la_ssize_t readBlock(archive* a, void* self, const void** block)
     {
         State& state = *static_cast<State*>(self);
-        if (state.readSoFar > state.readLimit) {
-            state.overRead = true;
-            archive_set_error(a, kOwnReason, "the archive's headers lead round in circles");
+        ++state.steps;
+        if (!state.withinBounds()) {
+            state.fail(a, "the archive's headers lead round in circles");
             return -1;
         }
-        const std::ptrdiff_t got = state.file.read(state.buffer.data(), state.nextRead);
-        if (got < 0) {
-            archive_set_error(a, state.file.error().value(), "%s", state.file.error().message().c_str());
-            return -1;
+        if (state.position < state.windowStart || state.position >= state.windowStart + state.windowLength) {
+            const std::ptrdiff_t got = state.file.readAt(state.position, state.window.data(), state.nextRead);
+            if (got < 0) {
+                state.fail(a, state.file.error().message().c_str());
+                return -1;
+            }
+            state.windowStart = state.position;
+            state.windowLength = static_cast<std::size_t>(got);
+            state.bytesRead += static_cast<std::uint64_t>(got);
+            state.nextRead = std::min(kLargestRead, state.nextRead * 2);
         }
-        state.readSoFar += static_cast<std::uint64_t>(got);
-        state.nextRead = std::min(kLargestRead, state.nextRead * 2);
-        *block = state.buffer.data();
-        return got;
+        const std::size_t skip = static_cast<std::size_t>(state.position - state.windowStart);
+        const std::size_t length = state.windowLength - skip;
+        *block = state.window.data() + skip;
+        state.position += length;
+        return static_cast<la_ssize_t>(length);
     }
 
     static la_int64_t seekTo(archive* a, void* self, la_int64_t offset, int whence)
     {
         State& state = *static_cast<State*>(self);
-        const auto from = whence == SEEK_SET   ? platform::ReadOnlyFile::From::Start
-                          : whence == SEEK_CUR ? platform::ReadOnlyFile::From::Current
-                                               : platform::ReadOnlyFile::From::End;
-        const std::int64_t at = state.file.seek(offset, from);
-        if (at < 0) {
-            archive_set_error(a, state.file.error().value(), "%s", state.file.error().message().c_str());
+        const std::int64_t base = whence == SEEK_SET   ? 0
+                                  : whence == SEEK_CUR ? static_cast<std::int64_t>(state.position)
+                                                       : static_cast<std::int64_t>(state.file.size());
+        const std::int64_t to = base + offset;
+        if (to < 0) {
+            state.fail(a, "a seek before the archive's start");
             return ARCHIVE_FATAL;
         }
-        state.nextRead = kSmallestRead;
-        return at;
+        state.jumpTo(static_cast<std::uint64_t>(to));
+        return to;
     }
 
-    static la_int64_t skipAhead(archive* a, void* self, la_int64_t request)
+    static la_int64_t skipAhead(archive*, void* self, la_int64_t request)
     {
         State& state = *static_cast<State*>(self);
-        const std::int64_t before = state.file.seek(0, platform::ReadOnlyFile::From::Current);
-        if (before < 0 || request <= 0)
-            return 0;
-        const std::int64_t end = static_cast<std::int64_t>(state.file.size());
-        const std::int64_t skipped = std::min<std::int64_t>(request, std::max<std::int64_t>(0, end - before));
-        if (state.file.seek(before + skipped, platform::ReadOnlyFile::From::Start) < 0) {
-            archive_set_error(a, state.file.error().value(), "%s", state.file.error().message().c_str());
-            return ARCHIVE_FATAL;
-        }
-        state.nextRead = kSmallestRead;
-        return skipped;
+        const std::uint64_t left = state.file.size() > state.position ? state.file.size() - state.position : 0;
+        const std::uint64_t skipped = request > 0 ? std::min(static_cast<std::uint64_t>(request), left) : 0;
+        state.jumpTo(state.position + skipped);
+        return static_cast<la_int64_t>(skipped);
+    }
+
+    void jumpTo(std::uint64_t to)
+    {
+        position = to;
+        if (position < windowStart || position >= windowStart + windowLength)
+            nextRead = kSmallestRead;
     }
 };
 
@@ -172,7 +200,6 @@ Reader::~Reader() = default;
 Reader::Opened Reader::open()
 {
     State& state = *state_;
-    state.readLimit = state.file.size() * kReadRounds + kReadAllowance;
     state.handle = archive_read_new();
     if (state.handle == nullptr) {
         error_ = "out of memory";
@@ -213,7 +240,7 @@ Reader::Opened Reader::open()
     archive_read_set_skip_callback(a, &State::skipAhead);
     const platform::Utf8Names utf8;
     if (archive_read_open1(a) != ARCHIVE_OK) {
-        if (archive_errno(a) == kNoFormatClaims && !state.overRead)
+        if (archive_errno(a) == kNoFormatClaims && !state.overWorked)
             return Opened::NotArchive;
         const char* why = archive_error_string(a);
         error_ = why != nullptr ? why : "unreadable";
@@ -235,6 +262,10 @@ bool Reader::next(Entry& entry)
         result = archive_read_next_header(a, &header);
     if (result == ARCHIVE_EOF)
         return false;
+    if (++state.steps, !state.withinBounds()) {
+        error_ = "the archive's headers lead round in circles";
+        return false;
+    }
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
         const char* why = archive_error_string(a);
         error_ = why != nullptr ? why : "unreadable";
@@ -243,9 +274,16 @@ bool Reader::next(Entry& entry)
     // The format is known once the first header is read.
     state.isZip = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 
+#ifdef _WIN32
+    // The library holds names in the wide form there; its UTF-8 comes from that.
+    const char* path = archive_entry_pathname_utf8(header);
+#else
+    // In the UTF-8 locale set above, names come as the archive stores them,
+    // converted to UTF-8 where the format says what they are in.
     const char* path = archive_entry_pathname(header);
     if (path == nullptr)
         path = archive_entry_pathname_utf8(header);
+#endif
     entry.path = path == nullptr ? std::string() : state.isZip ? zipNameText(path) : std::string(path);
     const auto type = archive_entry_filetype(header);
     entry.type = type == AE_IFDIR ? EntryType::Folder : type == AE_IFLNK ? EntryType::Link : EntryType::File;

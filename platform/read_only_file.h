@@ -31,11 +31,8 @@ public:
     // Its size when opened.
     std::uint64_t size() const { return size_; }
 
-    // Up to `length` bytes from the current offset; 0 at the end, -1 on a failure.
-    std::ptrdiff_t read(void* buffer, std::size_t length);
-    enum class From { Start, Current, End };
-    // The new offset, or -1 on a failure.
-    std::int64_t seek(std::int64_t offset, From from);
+    // Up to `length` bytes from `offset`; 0 at the end, -1 on a failure.
+    std::ptrdiff_t readAt(std::uint64_t offset, void* buffer, std::size_t length);
 
 private:
     static constexpr std::intptr_t kClosed = -1;

@@ -69,10 +69,10 @@ ReadOnlyFile ReadOnlyFile::openIn(const Folder& folder, std::string_view name)
     return file;
 }
 
-std::ptrdiff_t ReadOnlyFile::read(void* buffer, std::size_t length)
+std::ptrdiff_t ReadOnlyFile::readAt(std::uint64_t offset, void* buffer, std::size_t length)
 {
     for (;;) {
-        const ssize_t got = ::read(static_cast<int>(handle_), buffer, length);
+        const ssize_t got = ::pread(static_cast<int>(handle_), buffer, length, static_cast<off_t>(offset));
         if (got >= 0)
             return got;
         if (errno != EINTR) {
@@ -80,15 +80,6 @@ std::ptrdiff_t ReadOnlyFile::read(void* buffer, std::size_t length)
             return -1;
         }
     }
-}
-
-std::int64_t ReadOnlyFile::seek(std::int64_t offset, From from)
-{
-    const int whence = from == From::Start ? SEEK_SET : from == From::Current ? SEEK_CUR : SEEK_END;
-    const off_t at = ::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), whence);
-    if (at < 0)
-        error_ = lastError();
-    return at;
 }
 
 } // namespace platform

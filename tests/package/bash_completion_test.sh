@@ -19,7 +19,7 @@ cases=(
   "--dep => --depth"
   "--s => --search"
   "--no => --no-files"
-  "- => --depth --details --help --jobs --no-files --quiet --search --version"
+  "- => --archives --depth --details --help --jobs --no-files --quiet --search --version"
   "--depth | => 0 1 2 3 4"
   "--depth = | => 0 1 2 3 4"
   "--depth 3 --q => --quiet"
