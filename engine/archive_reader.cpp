@@ -234,6 +234,12 @@ Reader::Opened Reader::open()
     archive_read_support_format_xar(a);
     archive_read_support_format_zip(a);
 
+#ifdef _WIN32
+    // Names stored as bytes of no stated encoding (a TAR's, a cpio's, a ZIP's
+    // without the UTF-8 flag) would otherwise be read in the system's ANSI
+    // code page; UTF-8 gives them as the Linux build shows them.
+    archive_read_set_options(a, "hdrcharset=UTF-8");
+#endif
     archive_read_set_callback_data(a, &state);
     archive_read_set_read_callback(a, &State::readBlock);
     archive_read_set_seek_callback(a, &State::seekTo);
@@ -275,8 +281,13 @@ bool Reader::next(Entry& entry)
     state.isZip = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 
 #ifdef _WIN32
-    // The library holds names in the wide form there; its UTF-8 comes from that.
-    const char* path = archive_entry_pathname_utf8(header);
+    // The library holds names in the wide form there, and its UTF-8 comes
+    // from that; only names it kept as the bytes stored are read as bytes: a
+    // Rock Ridge name, and a name that was not UTF-8 after all.
+    const bool storedAsBytes = archive_format(a) == ARCHIVE_FORMAT_ISO9660_ROCKRIDGE;
+    const char* path = storedAsBytes ? archive_entry_pathname(header) : archive_entry_pathname_utf8(header);
+    if (path == nullptr)
+        path = archive_entry_pathname(header);
 #else
     // In the UTF-8 locale set above, names come as the archive stores them,
     // converted to UTF-8 where the format says what they are in.
