@@ -6,13 +6,10 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
-#include "engine/parallel_generate.h"
-#include "engine/details_reader.h"
 #include "engine/generate_observer.h"
-#include "engine/listing_extras.h"
+#include "engine/listing.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
-#include "engine/search_index.h"
 #include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
@@ -89,6 +86,18 @@ std::vector<std::string> styleSheetFor(const Arguments& parsed)
     return lines;
 }
 
+listing::Options listingOptions(const Arguments& parsed)
+{
+    listing::Options options;
+    options.listFiles = parsed.listFiles;
+    options.depth = parsed.depth;
+    options.jobs = parsed.jobs;
+    options.details = parsed.details;
+    options.search = parsed.search;
+    options.searchPage = resources::searchPageTemplate();
+    return options;
+}
+
 std::string withReason(const platform::Exception& failure)
 {
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
@@ -126,28 +135,11 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     RunObserver observer(err, std::move(progress));
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
-    std::unique_ptr<entry_details::DetailsReader> detailsReader;
-    std::unique_ptr<search_index::SearchIndex> index;
-    ListingExtras extras;
-    if (parsed.details) {
-        detailsReader = std::make_unique<entry_details::DetailsReader>();
-        extras.details = detailsReader.get();
-    }
-    if (parsed.search) {
-        index = std::make_unique<search_index::SearchIndex>(parsed.destination, parsed.name,
-                                                            parsed.depth);
-        extras.searchLink = true;
-        extras.pages = index.get();
-    }
-
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        parallel_generate::generate(list, parsed.jobs, parsed.listFiles, parsed.depth, dirIcon,
-                                    fileIcon, css, &observer, &extras);
-        if (index)
-            index->finish(resources::searchPageTemplate(), parsed.source);
+        listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed), &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");
