@@ -62,6 +62,17 @@ public:
         report(err_, "cannot read folder " + path + ": " + reason);
         ++unreadFolders_;
     }
+    void archiveReading(const std::string& path, std::uint64_t entries) override
+    {
+        if (progress_)
+            progress_->archiveReading(path, entries);
+    }
+    void archiveUnreadable(const std::string& path, const std::string& reason) override
+    {
+        endProgress();
+        report(err_, "cannot read archive " + path + ": " + reason);
+        ++unreadFolders_;
+    }
     void endProgress()
     {
         if (progress_)
@@ -92,6 +103,7 @@ listing::Options listingOptions(const Arguments& parsed)
     options.listFiles = parsed.listFiles;
     options.depth = parsed.depth;
     options.jobs = parsed.jobs;
+    options.archives = parsed.archives;
     options.details = parsed.details;
     options.search = parsed.search;
     options.searchPage = resources::searchPageTemplate();

@@ -261,18 +261,20 @@ void listInto(const Tree& tree, NodeId folder, bool listFiles, DirList& table)
     }
 }
 
-entry_details::TableDetails tableDetails(const Tree& tree, NodeId folder, bool listFiles,
-                                         const DirList& sorted)
+entry_details::TableDetails tableDetails(const Tree& tree, NodeId folder, const DirList& sorted)
 {
-    // The sorted table holds the folder's entries in their own order, with
-    // ".." wherever its name sorts (no entry of the tree is named so).
+    // The sorted table holds some of the folder's entries (files may be left
+    // out) in their own order, with ".." wherever its name sorts; no entry of
+    // the tree is named so.
     entry_details::TableDetails details(static_cast<std::size_t>(sorted.count()));
     const std::vector<NodeId>& entries = tree.entries(folder);
     std::size_t next = 0;
     for (std::int32_t i = 0; i < sorted.count(); ++i) {
         if (sorted.nameRef(i) == kParentName)
             continue;
-        while (next < entries.size() && !listFiles && !tree.isFolder(entries[next]))
+        const char mark = sorted.kindAt(i)[0];
+        while (next < entries.size() &&
+               ((tree.isFolder(entries[next]) ? DirList::kFolderMark[0] : DirList::kFileMark[0]) != mark || tree.name(entries[next]) != sorted.nameRef(i)))
             ++next;
         if (next < entries.size())
             details[static_cast<std::size_t>(i)] = tree.details(entries[next++]);

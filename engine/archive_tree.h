@@ -91,7 +91,6 @@ Read read(const platform::Folder& folder, std::string_view name, ReadProgress* p
 // first, then its folders and (with listFiles) its files, in page order.
 void listInto(const Tree& tree, NodeId folder, bool listFiles, DirList& table);
 // The details of the table listInto filled, once sorted, by index (none for "..").
-entry_details::TableDetails tableDetails(const Tree& tree, NodeId folder, bool listFiles,
-                                         const DirList& sorted);
+entry_details::TableDetails tableDetails(const Tree& tree, NodeId folder, const DirList& sorted);
 
 } // namespace archive_tree

@@ -19,6 +19,7 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
     walked.listFiles = options.listFiles;
     walked.maxLevel = options.depth;
     walked.jobs = options.jobs;
+    walked.archives = options.archives;
     walked.observer = observer;
 
     // In the order they are told: the sizes and dates before the page that

@@ -213,7 +213,7 @@ TEST(ArchiveTable, DetailsFollowTheSortedTable)
         archive_tree::listInto(tree, archive_tree::Tree::kRoot, listFiles, table);
         table.sort();
         const entry_details::TableDetails details =
-            archive_tree::tableDetails(tree, archive_tree::Tree::kRoot, listFiles, table);
+            archive_tree::tableDetails(tree, archive_tree::Tree::kRoot, table);
         ASSERT_EQ(details.size(), static_cast<std::size_t>(table.count()));
         std::string seen;
         for (std::int32_t i = 0; i < table.count(); ++i) {
