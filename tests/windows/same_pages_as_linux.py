@@ -2,7 +2,8 @@
 """The Windows build against the Linux build, under Wine: the same tree, named
 in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
-system writes it); with sizes, dates and the search page too. Then a drive root, C:\\, as the source and as the
+system writes it); with sizes, dates and the search page too; and a folder
+of archives of every format listed with --archives. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -22,6 +23,7 @@ from pathlib import Path
 
 WINDOWS_CLI = None
 LINUX_CLI = None
+MAKE_ARCHIVES = Path(__file__).resolve().parents[1] / 'fixtures' / 'archives' / 'make-archives'
 
 # A dict is a folder, None a file.
 SOURCE_TREE = {
@@ -152,6 +154,41 @@ class SamePagesAsLinux(unittest.TestCase):
                 # pages, numbered in another order.
                 folders = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*")\)')
                 self.assertGreater(len(folders.findall(expected)), 5)
+                self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
+                self.assertEqual(len(actual), len(expected))
+
+    def test_archives_list_the_same(self):
+        # The archives the other tests use, made by Debian's tools; the two
+        # big ones add nothing here.
+        made = self.work / 'made'
+        subprocess.run(['bash', str(MAKE_ARCHIVES), str(made)], check=True, capture_output=True)
+        source = self.work / 'Arquivos'
+        source.mkdir()
+        for name in ['tree.zip', 'tree.tar', 'tree.tar.gz', 'tree.tar.bz2', 'tree.tar.xz', 'tree.tar.zst',
+                     'tree.7z', 'tree.cpio', 'tree.iso', 'hostile.zip', 'hostile.tar', 'nested.tar',
+                     'damaged.zip', 'encrypted.7z', 'fake.zip']:
+            shutil.copy2(made / name, source / name)
+        (self.work / 'linux').mkdir()
+        (self.work / 'windows').mkdir()
+        options = ['--quiet', '--archives', '--depth', '3', '--details', '--search']
+        linux = run([LINUX_CLI, *options, str(source), str(self.work / 'linux'), 'A'])
+        self.assertEqual(linux.returncode, 3, linux.stderr.decode(errors='replace'))
+        windows = run_windows(*options, windows_path(source), windows_path(self.work / 'windows'), 'A')
+        self.assertEqual(windows.returncode, 3, windows.stderr.decode(errors='replace'))
+        self.assertEqual(windows.stderr.count(b'cannot read archive '), 2, windows.stderr)
+        linux_root = self.work / 'linux' / 'A'
+        windows_root = self.work / 'windows' / 'A'
+        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertIn('sub/tree.iso/sub/Música/Lista.html', files_below(linux_root))
+        for relative in files_below(linux_root):
+            with self.subTest(file=relative):
+                expected = (linux_root / relative).read_bytes()
+                actual = linux_paths((windows_root / relative).read_bytes())
+                if not relative.endswith('.js'):
+                    self.assertEqual(actual, expected)
+                    continue
+                # Numbered in the order each file system lists the source.
+                folders = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*")\)')
                 self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
                 self.assertEqual(len(actual), len(expected))
 
