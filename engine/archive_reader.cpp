@@ -2,12 +2,14 @@
 
 #include "platform/utf8.h"
 #include "platform/utf8_names.h"
+#include "platform/wtf8.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <vector>
 
 namespace archive_reader {
@@ -281,11 +283,19 @@ bool Reader::next(Entry& entry)
     state.isZip = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 
 #ifdef _WIN32
-    // The library holds names in the wide form there, and its UTF-8 comes
-    // from that; only names it kept as the bytes stored are read as bytes: a
-    // Rock Ridge name, and a name that was not UTF-8 after all.
-    const bool storedAsBytes = archive_format(a) == ARCHIVE_FORMAT_ISO9660_ROCKRIDGE;
-    const char* path = storedAsBytes ? archive_entry_pathname(header) : archive_entry_pathname_utf8(header);
+    // The library holds names in the wide form there, and its UTF-8 form goes
+    // through the ANSI code page, which loses what that cannot hold; so the
+    // wide form is read. Only names it kept as the bytes stored are read as
+    // bytes: a Rock Ridge name, and one that did not convert.
+    std::string converted;
+    const char* path = nullptr;
+    if (archive_format(a) != ARCHIVE_FORMAT_ISO9660_ROCKRIDGE) {
+        if (const wchar_t* wide = archive_entry_pathname_w(header)) {
+            converted = platform::wtf8FromUtf16(
+                std::u16string_view(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide)));
+            path = converted.c_str();
+        }
+    }
     if (path == nullptr)
         path = archive_entry_pathname(header);
 #else
