@@ -89,6 +89,26 @@ constexpr int kOwnReason = -1;
 // A header the library asks to retry this many times in a row is given up.
 constexpr int kRetries = 16;
 
+#ifdef _WIN32
+// The bytes that read as `units` in code page 437; false when a character is
+// not in it.
+bool cp437Bytes(std::u16string_view units, std::string& bytes)
+{
+    bytes.clear();
+    for (const char16_t unit : units) {
+        if (unit < 0x80) {
+            bytes.push_back(static_cast<char>(unit));
+            continue;
+        }
+        const auto* found = std::find(std::begin(kCp437High), std::end(kCp437High), unit);
+        if (found == std::end(kCp437High))
+            return false;
+        bytes.push_back(static_cast<char>(0x80 + (found - std::begin(kCp437High))));
+    }
+    return true;
+}
+#endif
+
 } // namespace
 
 std::string zipNameText(std::string_view bytes)
@@ -237,10 +257,12 @@ Reader::Opened Reader::open()
     archive_read_support_format_zip(a);
 
 #ifdef _WIN32
-    // Names stored as bytes of no stated encoding (a TAR's, a cpio's, a ZIP's
-    // without the UTF-8 flag) would otherwise be read in the system's ANSI
-    // code page; UTF-8 gives them as the Linux build shows them.
+    // Names stored as bytes of no stated encoding (a TAR's, a cpio's) would
+    // otherwise be read in the system's ANSI code page; UTF-8 gives them as
+    // the Linux build shows them. A ZIP's are read as code page 437, which
+    // takes every byte, and turned back into their bytes below.
     archive_read_set_options(a, "hdrcharset=UTF-8");
+    archive_read_set_format_option(a, "zip", "hdrcharset", "CP437");
 #endif
     archive_read_set_callback_data(a, &state);
     archive_read_set_read_callback(a, &State::readBlock);
@@ -291,8 +313,11 @@ bool Reader::next(Entry& entry)
     const char* path = nullptr;
     if (archive_format(a) != ARCHIVE_FORMAT_ISO9660_ROCKRIDGE) {
         if (const wchar_t* wide = archive_entry_pathname_w(header)) {
-            converted = platform::wtf8FromUtf16(
-                std::u16string_view(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide)));
+            const std::u16string_view units(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide));
+            std::string bytes;
+            // A ZIP name read as code page 437 is its bytes again; one the
+            // library read as UTF-8 (its flag set) mostly is not, and stays.
+            converted = state.isZip && cp437Bytes(units, bytes) ? zipNameText(bytes) : platform::wtf8FromUtf16(units);
             path = converted.c_str();
         }
     }

@@ -166,7 +166,7 @@ class SamePagesAsLinux(unittest.TestCase):
         source.mkdir()
         for name in ['tree.zip', 'tree.tar', 'tree.tar.gz', 'tree.tar.bz2', 'tree.tar.xz', 'tree.tar.zst',
                      'tree.7z', 'tree.cpio', 'tree.iso', 'hostile.zip', 'hostile.tar', 'nested.tar',
-                     'damaged.zip', 'encrypted.7z', 'fake.zip']:
+                     'codepage.zip', 'damaged.zip', 'encrypted.7z', 'fake.zip']:
             shutil.copy2(made / name, source / name)
         (self.work / 'linux').mkdir()
         (self.work / 'windows').mkdir()
