@@ -2,6 +2,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/archive_reader.h"
+#include "engine/zip_directory.h"
 
 #include "platform/read_only_file.h"
 
@@ -211,6 +212,34 @@ void Tree::finish()
     }
 }
 
+namespace {
+
+// Places every entry `source` gives into the read's tree.
+template <typename Source>
+void placeAll(Source& source, Read& result, ReadProgress* progress)
+{
+    archive_reader::Entry entry;
+    std::uint64_t count = 0;
+    while (source.next(entry)) {
+        const Tree::Kind kind = entry.type == archive_reader::EntryType::Folder ? Tree::Kind::Folder
+                                : entry.type == archive_reader::EntryType::Link ? Tree::Kind::Link
+                                                                                : Tree::Kind::File;
+        result.tree.place(entry.path, kind, entry.size, entry.modified);
+        if (++count % kProgressEvery == 0 && progress != nullptr)
+            progress->entriesRead(count);
+    }
+    if (!source.error().empty()) {
+        result.verdict = Read::Verdict::Unreadable;
+        result.reason = source.error();
+        result.tree = Tree();
+        return;
+    }
+    result.tree.finish();
+    result.verdict = Read::Verdict::Listed;
+}
+
+} // namespace
+
 Read read(const platform::Folder& folder, std::string_view name, ReadProgress* progress)
 {
     Read result;
@@ -218,6 +247,13 @@ Read read(const platform::Folder& folder, std::string_view name, ReadProgress* p
     // An empty file would read as an empty archive; it stays the file it is.
     if (!file.isOpen() || file.size() == 0)
         return result;
+    // A ZIP is read from its directory in one pass; every other format, and a
+    // ZIP whose directory cannot be found, through the library.
+    zip_directory::Directory zip(file);
+    if (zip.find()) {
+        placeAll(zip, result, progress);
+        return result;
+    }
     archive_reader::Reader reader(file);
     switch (reader.open()) {
     case archive_reader::Reader::Opened::NotArchive:
@@ -229,24 +265,7 @@ Read read(const platform::Folder& folder, std::string_view name, ReadProgress* p
     case archive_reader::Reader::Opened::Archive:
         break;
     }
-    archive_reader::Entry entry;
-    std::uint64_t count = 0;
-    while (reader.next(entry)) {
-        const Tree::Kind kind = entry.type == archive_reader::EntryType::Folder ? Tree::Kind::Folder
-                                : entry.type == archive_reader::EntryType::Link ? Tree::Kind::Link
-                                                                                : Tree::Kind::File;
-        result.tree.place(entry.path, kind, entry.size, entry.modified);
-        if (++count % kProgressEvery == 0 && progress != nullptr)
-            progress->entriesRead(count);
-    }
-    if (!reader.error().empty()) {
-        result.verdict = Read::Verdict::Unreadable;
-        result.reason = reader.error();
-        result.tree = Tree();
-        return result;
-    }
-    result.tree.finish();
-    result.verdict = Read::Verdict::Listed;
+    placeAll(reader, result, progress);
     return result;
 }
 

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, ReadAs,
     testing::Values(
         ArchiveCase{"zip", "tree.zip", Read::Verdict::Listed, kTree},
+        ArchiveCase{"zip behind a program", "prepended.zip", Read::Verdict::Listed, kTree},
         ArchiveCase{"tar", "tree.tar", Read::Verdict::Listed, kTree},
         ArchiveCase{"tar gz", "tree.tar.gz", Read::Verdict::Listed, kTree},
         ArchiveCase{"tar bz2", "tree.tar.bz2", Read::Verdict::Listed, kTree},
