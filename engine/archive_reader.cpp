@@ -81,9 +81,7 @@ constexpr std::uint64_t kAllowance = 64ull * 1024 * 1024;
 constexpr std::uint64_t kBytesPerStep = 16;
 constexpr std::uint64_t kAllowedSteps = 1024 * 1024;
 
-// The library's error numbers for a file no format claims and for its own
-// reasons.
-constexpr int kNoFormatClaims = EILSEQ;
+// The library's error number for reasons of its caller's.
 constexpr int kOwnReason = -1;
 
 // A header the library asks to retry this many times in a row is given up.
@@ -108,6 +106,20 @@ bool cp437Bytes(std::u16string_view units, std::string& bytes)
     return true;
 }
 #endif
+
+void addOtherFormats(archive* a)
+{
+    archive_read_support_format_7zip(a);
+    archive_read_support_format_ar(a);
+    archive_read_support_format_cab(a);
+    archive_read_support_format_iso9660(a);
+    archive_read_support_format_lha(a);
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    archive_read_support_format_warc(a);
+    archive_read_support_format_xar(a);
+    archive_read_support_format_zip(a);
+}
 
 } // namespace
 
@@ -219,7 +231,7 @@ Reader::Reader(platform::ReadOnlyFile& file) : state_(std::make_unique<State>(fi
 
 Reader::~Reader() = default;
 
-Reader::Opened Reader::open()
+Reader::Opened Reader::open(Formats formats)
 {
     State& state = *state_;
     state.handle = archive_read_new();
@@ -243,18 +255,11 @@ Reader::Opened Reader::open()
     // Every archive format but mtree, a text description of files elsewhere
     // that would name files outside the archive, and "raw" and "empty", which
     // take any file for an archive.
-    archive_read_support_format_7zip(a);
-    archive_read_support_format_ar(a);
-    archive_read_support_format_cab(a);
-    archive_read_support_format_cpio(a);
-    archive_read_support_format_iso9660(a);
-    archive_read_support_format_lha(a);
-    archive_read_support_format_rar(a);
-    archive_read_support_format_rar5(a);
     archive_read_support_format_tar(a);
-    archive_read_support_format_warc(a);
-    archive_read_support_format_xar(a);
-    archive_read_support_format_zip(a);
+    archive_read_support_format_cpio(a);
+    if (formats == Formats::All) {
+        addOtherFormats(a);
+    }
 
 #ifdef _WIN32
     // Names stored as bytes of no stated encoding (a TAR's, a cpio's) would
@@ -270,7 +275,9 @@ Reader::Opened Reader::open()
     archive_read_set_skip_callback(a, &State::skipAhead);
     const platform::Utf8Names utf8;
     if (archive_read_open1(a) != ARCHIVE_OK) {
-        if (archive_errno(a) == kNoFormatClaims && !state.overWorked)
+        // Nothing is known to be an archive yet: a file that only looked like
+        // a compressed stream (a weak signature) is the file it is.
+        if (!state.overWorked)
             return Opened::NotArchive;
         const char* why = archive_error_string(a);
         error_ = why != nullptr ? why : "unreadable";

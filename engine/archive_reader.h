@@ -36,8 +36,12 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     enum class Opened { Archive, NotArchive, Failed };
-    // Whether the file's content is an archive this reader knows.
-    Opened open();
+    // Which formats to try: every one, or those a compressed stream holds
+    // (TAR, cpio), whose tests need only its first block decompressed.
+    enum class Formats { All, InStreams };
+    // Whether the file's content is an archive this reader knows. A file no
+    // format claims, or whose stream fails before any format is known, is not.
+    Opened open(Formats formats = Formats::All);
     // The next entry; false at the end and on a failure (error() says why).
     bool next(Entry& entry);
     // Why the reading failed; empty when it did not.

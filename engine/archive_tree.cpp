@@ -2,6 +2,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/archive_reader.h"
+#include "engine/archive_sniff.h"
 #include "engine/zip_directory.h"
 
 #include "platform/read_only_file.h"
@@ -247,15 +248,22 @@ Read read(const platform::Folder& folder, std::string_view name, ReadProgress* p
     // An empty file would read as an empty archive; it stays the file it is.
     if (!file.isOpen() || file.size() == 0)
         return result;
+    const archive_sniff::Kind kind = archive_sniff::of(file);
+    if (kind == archive_sniff::Kind::None)
+        return result;
     // A ZIP is read from its directory in one pass; every other format, and a
     // ZIP whose directory cannot be found, through the library.
-    zip_directory::Directory zip(file);
-    if (zip.find()) {
-        placeAll(zip, result, progress);
-        return result;
+    if (kind != archive_sniff::Kind::Compressed) {
+        zip_directory::Directory zip(file);
+        if (zip.find()) {
+            placeAll(zip, result, progress);
+            return result;
+        }
     }
     archive_reader::Reader reader(file);
-    switch (reader.open()) {
+    const auto formats = kind == archive_sniff::Kind::Compressed ? archive_reader::Reader::Formats::InStreams
+                                                                 : archive_reader::Reader::Formats::All;
+    switch (reader.open(formats)) {
     case archive_reader::Reader::Opened::NotArchive:
         return result;
     case archive_reader::Reader::Opened::Failed:

@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArchiveCase{"text", "notes.txt", Read::Verdict::NotArchive, ""},
         ArchiveCase{"compressed text", "notes.txt.gz", Read::Verdict::NotArchive, ""},
         ArchiveCase{"archive name on text", "fake.zip", Read::Verdict::NotArchive, ""},
+        ArchiveCase{"weak compressed signature", "looks-compressed.bin", Read::Verdict::NotArchive, ""},
         ArchiveCase{"missing file", "absent.zip", Read::Verdict::NotArchive, ""}),
     test_support::ByDescription{});
 
