@@ -8,7 +8,6 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cwchar>
 #include <vector>
 

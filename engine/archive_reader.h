@@ -1,9 +1,10 @@
 #pragma once
 // The entries of an archive, one header at a time, through libarchive, over a
 // file of the source opened read-only. No entry's content is ever asked for:
-// where the format can be read at any offset (ZIP's central directory, 7z's
-// header, ISO 9660's directories) only the headers are read, and a stream
-// (tar.gz) is read through once.
+// where the format can be read at any offset (7z's header, ISO 9660's
+// directories, a ZIP's central directory when zip_directory.h leaves one to
+// the library) only the headers are read, and a stream (tar.gz) is read
+// through once.
 //
 // The reader stops, as for a damaged archive, when it has read more than a
 // few times the file's size: a malformed archive that sends the library round

@@ -17,14 +17,21 @@ namespace {
 
 constexpr std::string_view kParentName = "..";
 
+// 24 bytes an entry: a million of them cost 23 MiB besides their names. The
+// name is found by its block (the high bits of `name`) and its place in it.
 struct Node {
-    const char* name = nullptr;
-    std::uint32_t length = 0;
-    Tree::Kind kind = Tree::Kind::Folder;
-    bool hasSize = false;
-    bool hasDate = false;
+    static constexpr int kPlaceBits = 20;           // blocks of at most 1 MiB, save a longer name's own
+    static constexpr std::uint32_t kLongest = (1u << 28) - 1;
+    static constexpr std::uint32_t kHasSize = 1u << 30;
+    static constexpr std::uint32_t kHasDate = 1u << 31;
+
     std::uint64_t size = 0;
     std::int64_t modified = 0;
+    std::uint32_t name = 0;
+    std::uint32_t bits = 0; // length, kind (two bits), whether size and date are known
+
+    std::uint32_t length() const { return bits & kLongest; }
+    Tree::Kind kind() const { return static_cast<Tree::Kind>((bits >> 28) & 3u); }
 };
 
 // A folder's entry, for finding it again by name while the tree is built.
@@ -66,44 +73,52 @@ char markOf(Tree::Kind kind)
 
 struct Tree::Store {
     static constexpr std::size_t kFirstBlock = 4 * 1024;
-    static constexpr std::size_t kLargestBlock = 256 * 1024;
+    static constexpr std::size_t kLargestBlock = std::size_t{1} << Node::kPlaceBits;
+    static constexpr std::size_t kMostBlocks = std::size_t{1} << (32 - Node::kPlaceBits);
 
     std::deque<Node> nodes;
     // Every folder's entries, by node; files have none.
     std::unordered_map<NodeId, std::vector<NodeId>> entries;
     std::unordered_map<FolderKey, NodeId, FolderKeyHash> folders;
     std::vector<std::unique_ptr<char[]>> blocks;
-    char* next = nullptr;
+    std::size_t used = 0; // of the last block
     std::size_t left = 0;
     std::size_t nextSize = 0;
+    bool full = false;    // names beyond what the blocks hold were left out
 
-    const char* keep(std::string_view name)
+    // Where `name` is kept, as a Node's name; false once the blocks are all used.
+    bool keep(std::string_view name, std::uint32_t& at)
     {
         if (name.size() > left) {
+            if (blocks.size() == kMostBlocks)
+                return false;
             nextSize = std::min(kLargestBlock, blocks.empty() ? kFirstBlock : nextSize * 2);
             const std::size_t size = std::max(nextSize, name.size());
             blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-            next = blocks.back().get();
+            used = 0;
             left = size;
         }
-        char* kept = next;
-        std::memcpy(kept, name.data(), name.size());
-        next += name.size();
+        std::memcpy(blocks.back().get() + used, name.data(), name.size());
+        at = static_cast<std::uint32_t>(((blocks.size() - 1) << Node::kPlaceBits) | used);
+        used += name.size();
         left -= name.size();
-        return kept;
+        return true;
     }
 
     NodeId add(NodeId parent, std::string_view name, Tree::Kind kind)
     {
+        name = name.substr(0, Node::kLongest);
         const auto id = static_cast<NodeId>(nodes.size());
         Node node;
-        node.name = keep(name);
-        node.length = static_cast<std::uint32_t>(name.size());
-        node.kind = kind;
+        if (!keep(name, node.name)) {
+            full = true;
+            return parent;
+        }
+        node.bits = static_cast<std::uint32_t>(name.size()) | (static_cast<std::uint32_t>(kind) << 28);
         nodes.push_back(node);
         entries[parent].push_back(id);
         if (kind == Tree::Kind::Folder)
-            folders.emplace(FolderKey{parent, {node.name, node.length}}, id);
+            folders.emplace(FolderKey{parent, nameOf(id)}, id);
         return id;
     }
 
@@ -120,7 +135,10 @@ struct Tree::Store {
     std::string_view nameOf(NodeId node) const
     {
         const Node& held = nodes[node];
-        return {held.name, held.length};
+        if (node == kRoot)
+            return {};
+        const char* block = blocks[held.name >> Node::kPlaceBits].get();
+        return {block + (held.name & ((1u << Node::kPlaceBits) - 1)), held.length()};
     }
 };
 
@@ -141,16 +159,16 @@ std::string_view Tree::name(NodeId node) const
 
 bool Tree::isFolder(NodeId node) const
 {
-    return store_->nodes[node].kind == Kind::Folder;
+    return store_->nodes[node].kind() == Kind::Folder;
 }
 
 std::optional<platform::FileDetails> Tree::details(NodeId node) const
 {
     const Node& held = store_->nodes[node];
-    if (!held.hasDate && !held.hasSize)
+    if ((held.bits & (Node::kHasDate | Node::kHasSize)) == 0)
         return std::nullopt;
     platform::FileDetails found;
-    found.isFolder = held.kind == Kind::Folder;
+    found.isFolder = held.kind() == Kind::Folder;
     found.size = held.size;
     found.modified = held.modified;
     return found;
@@ -161,6 +179,11 @@ const std::vector<NodeId>& Tree::entries(NodeId folder) const
     static const std::vector<NodeId> none;
     const auto found = store_->entries.find(folder);
     return found == store_->entries.end() ? none : found->second;
+}
+
+bool Tree::full() const
+{
+    return store_->full;
 }
 
 std::size_t Tree::size() const
@@ -184,15 +207,15 @@ void Tree::place(std::string_view path, Kind kind, std::optional<std::uint64_t> 
     });
     // A path of no steps ("/", "./", an image's root) names the archive's own
     // top, which is not an entry.
-    if (!placed || at == kRoot)
+    if (!placed || at == kRoot || store.full)
         return;
     Node& node = store.nodes[at];
     if (kind != Kind::Folder && size) {
-        node.hasSize = true;
+        node.bits |= Node::kHasSize;
         node.size = *size;
     }
     if (modified) {
-        node.hasDate = true;
+        node.bits |= Node::kHasDate;
         node.modified = *modified;
     }
 }
@@ -203,8 +226,8 @@ void Tree::finish()
     store.folders = {};
     for (auto& [folder, list] : store.entries) {
         std::stable_sort(list.begin(), list.end(), [&](NodeId a, NodeId b) {
-            const char markA = markOf(store.nodes[a].kind);
-            const char markB = markOf(store.nodes[b].kind);
+            const char markA = markOf(store.nodes[a].kind());
+            const char markB = markOf(store.nodes[b].kind());
             if (markA != markB)
                 return static_cast<unsigned char>(markA) < static_cast<unsigned char>(markB);
             return store.nameOf(a) < store.nameOf(b);
@@ -229,9 +252,9 @@ void placeAll(Source& source, Read& result, ReadProgress* progress)
         if (++count % kProgressEvery == 0 && progress != nullptr)
             progress->entriesRead(count);
     }
-    if (!source.error().empty()) {
+    if (!source.error().empty() || result.tree.full()) {
         result.verdict = Read::Verdict::Unreadable;
-        result.reason = source.error();
+        result.reason = source.error().empty() ? "more names than a listing holds (4 GiB)" : source.error();
         result.tree = Tree();
         return;
     }

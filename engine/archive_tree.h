@@ -51,6 +51,8 @@ public:
     // byte order of the name. Empty for a file.
     const std::vector<NodeId>& entries(NodeId folder) const;
     std::size_t size() const;
+    // Whether names were left out: their bytes passed 4 GiB.
+    bool full() const;
 
     enum class Kind : std::uint8_t { Folder, File, Link };
     // Places one entry by its path; builds the tree.
