@@ -34,37 +34,6 @@ constexpr char16_t kCp437High[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string& text, std::uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        text.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-}
-
-bool isUtf8(std::string_view bytes)
-{
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        std::uint32_t codePoint = 0;
-        const std::size_t length = platform::decodeUtf8Sequence(bytes.substr(at), codePoint);
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
-}
-
 // Reads after a jump start small, since a seekable format mostly jumps from
 // one header to the next; reads in a row grow, since a stream is read through.
 // A jump that lands in what was read last is served from it.
@@ -124,13 +93,13 @@ void addOtherFormats(archive* a)
 
 std::string zipNameText(std::string_view bytes)
 {
-    if (isUtf8(bytes))
+    if (platform::isUtf8(bytes))
         return std::string(bytes);
     std::string text;
     text.reserve(bytes.size() * 2);
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        appendUtf8(text, byte < 0x80 ? byte : kCp437High[byte - 0x80]);
+        platform::appendUtf8(text, byte < 0x80 ? byte : kCp437High[byte - 0x80]);
     }
     return text;
 }

@@ -44,17 +44,6 @@ bool isTarHeader(std::string_view block)
     return digits && stated == sum;
 }
 
-bool read(platform::ReadOnlyFile& file, std::uint64_t at, std::size_t length, char* into)
-{
-    std::size_t got = 0;
-    while (got < length) {
-        const std::ptrdiff_t step = file.readAt(at + got, into + got, length - got);
-        if (step <= 0)
-            return false;
-        got += static_cast<std::size_t>(step);
-    }
-    return true;
-}
 
 // The first block of a gzip stream, inflated from the file's first bytes;
 // empty when they do not give one.
@@ -90,13 +79,13 @@ Kind of(platform::ReadOnlyFile& file)
     const std::uint64_t size = file.size();
     std::array<char, kHead> head{};
     const std::size_t headLength = static_cast<std::size_t>(std::min<std::uint64_t>(size, kHead));
-    if (!read(file, 0, headLength, head.data()))
+    if (!file.readAllAt(0, head.data(), headLength))
         return Kind::None;
     const std::string_view bytes(head.data(), headLength);
 
     if (size >= kEndRecord) {
         char end[kEndRecord];
-        if (read(file, size - kEndRecord, kEndRecord, end) && startsWith({end, kEndRecord}, "PK\x05\x06"))
+        if (file.readAllAt(size - kEndRecord, end, kEndRecord) && startsWith({end, kEndRecord}, "PK\x05\x06"))
             return Kind::Zip;
     }
     // gzip, by far the commonest (manual pages, change logs), is inflated
@@ -130,7 +119,7 @@ Kind of(platform::ReadOnlyFile& file)
         return Kind::Other;
     if (size >= kIsoSignatureAt + 5) {
         char mark[5];
-        if (read(file, kIsoSignatureAt, 5, mark) && std::string_view(mark, 5) == "CD001")
+        if (file.readAllAt(kIsoSignatureAt, mark, 5) && std::string_view(mark, 5) == "CD001")
             return Kind::Other;
     }
     return Kind::None;

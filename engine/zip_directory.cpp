@@ -35,17 +35,6 @@ bool signature(const unsigned char* p, unsigned char third, unsigned char fourth
     return p[0] == 'P' && p[1] == 'K' && p[2] == third && p[3] == fourth;
 }
 
-bool readExactly(platform::ReadOnlyFile& file, std::uint64_t at, std::size_t length, unsigned char* into)
-{
-    std::size_t got = 0;
-    while (got < length) {
-        const std::ptrdiff_t step = file.readAt(at + got, into + got, length - got);
-        if (step <= 0)
-            return false;
-        got += static_cast<std::size_t>(step);
-    }
-    return true;
-}
 
 // An MS-DOS date and time, which ZIP stores in local time.
 std::int64_t dosTime(std::uint16_t time, std::uint16_t date)
@@ -83,7 +72,7 @@ bool Directory::find()
     const std::size_t tailLength = static_cast<std::size_t>(std::min<std::uint64_t>(size, kEndRecord + kLongestComment));
     std::vector<unsigned char> tail(tailLength);
     const std::uint64_t tailStart = size - tailLength;
-    if (!readExactly(file_, tailStart, tailLength, tail.data()))
+    if (!file_.readAllAt(tailStart, tail.data(), tailLength))
         return false;
     // The record whose comment ends the file: a ZIP that is only part of a
     // file (the last member of a TAR, say) is not this file's content.
@@ -108,11 +97,11 @@ bool Directory::find()
         // ZIP64: a locator just before the record points at the larger record.
         unsigned char locator[kZip64Locator];
         unsigned char larger[kZip64EndRecord];
-        if (recordAt < kZip64Locator || !readExactly(file_, recordAt - kZip64Locator, kZip64Locator, locator) ||
+        if (recordAt < kZip64Locator || !file_.readAllAt(recordAt - kZip64Locator, locator, kZip64Locator) ||
             !signature(locator, 6, 7))
             return false;
         const std::uint64_t largerAt = u64(locator + 8);
-        if (largerAt + kZip64EndRecord > recordAt || !readExactly(file_, largerAt, kZip64EndRecord, larger) ||
+        if (largerAt + kZip64EndRecord > recordAt || !file_.readAllAt(largerAt, larger, kZip64EndRecord) ||
             !signature(larger, 6, 6))
             return false;
         entries = u64(larger + 32);
@@ -129,7 +118,7 @@ bool Directory::find()
     position_ = start_;
     if (entries_ > 0) {
         unsigned char first[4];
-        if (!readExactly(file_, start_, 4, first) || !signature(first, 1, 2))
+        if (!file_.readAllAt(start_, first, 4) || !signature(first, 1, 2))
             return false;
     }
     return true;
@@ -142,7 +131,7 @@ bool Directory::take(std::size_t length, const unsigned char*& bytes)
     if (position_ < windowStart_ || position_ + length > windowStart_ + window_.size()) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(length, kWindow), end_ - position_));
         window_.resize(wanted);
-        if (!readExactly(file_, position_, wanted, window_.data()))
+        if (!file_.readAllAt(position_, window_.data(), wanted))
             return false;
         windowStart_ = position_;
     }

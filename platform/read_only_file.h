@@ -33,9 +33,12 @@ public:
 
     // Up to `length` bytes from `offset`; 0 at the end, -1 on a failure.
     std::ptrdiff_t readAt(std::uint64_t offset, void* buffer, std::size_t length);
+    // Exactly `length` bytes from `offset`; false when the file ends before.
+    bool readAllAt(std::uint64_t offset, void* buffer, std::size_t length);
 
 private:
     static constexpr std::intptr_t kClosed = -1;
+    static void close(std::intptr_t handle); // each system's own
     std::intptr_t handle_ = kClosed;
     std::uint64_t size_ = 0;
     std::error_code error_;

@@ -17,29 +17,9 @@ std::error_code lastError()
 
 } // namespace
 
-ReadOnlyFile::~ReadOnlyFile()
+void ReadOnlyFile::close(std::intptr_t handle)
 {
-    if (handle_ != kClosed)
-        ::close(static_cast<int>(handle_));
-}
-
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(other.handle_), size_(other.size_), error_(other.error_)
-{
-    other.handle_ = kClosed;
-}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
-{
-    if (this != &other) {
-        if (handle_ != kClosed)
-            ::close(static_cast<int>(handle_));
-        handle_ = other.handle_;
-        size_ = other.size_;
-        error_ = other.error_;
-        other.handle_ = kClosed;
-    }
-    return *this;
+    ::close(static_cast<int>(handle));
 }
 
 ReadOnlyFile ReadOnlyFile::openIn(const Folder& folder, std::string_view name)

@@ -16,29 +16,9 @@ HANDLE handleOf(std::intptr_t handle)
 
 } // namespace
 
-ReadOnlyFile::~ReadOnlyFile()
+void ReadOnlyFile::close(std::intptr_t handle)
 {
-    if (handle_ != kClosed)
-        ::CloseHandle(handleOf(handle_));
-}
-
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(other.handle_), size_(other.size_), error_(other.error_)
-{
-    other.handle_ = kClosed;
-}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
-{
-    if (this != &other) {
-        if (handle_ != kClosed)
-            ::CloseHandle(handleOf(handle_));
-        handle_ = other.handle_;
-        size_ = other.size_;
-        error_ = other.error_;
-        other.handle_ = kClosed;
-    }
-    return *this;
+    ::CloseHandle(handleOf(handle));
 }
 
 ReadOnlyFile ReadOnlyFile::openIn(const Folder& folder, std::string_view name)

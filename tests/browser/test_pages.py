@@ -183,6 +183,20 @@ def tearDownModule():
         WORK.cleanup()
 
 
+def list_tree(options, source, destination):
+    """Runs ordivex-cli on `source` into `destination` at the tests' depth and
+    jobs, with `options` besides; a failure fails the test class."""
+    arguments = [CLI, '--quiet', '--depth', str(DEPTH), '--jobs', str(JOBS)] + options
+    if WINE:
+        arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
+    else:
+        arguments += [source, destination, os.fsencode(LISTING_NAME)]
+    run = subprocess.run(arguments, capture_output=True, timeout=60)
+    if run.returncode != 0:
+        raise AssertionError('ordivex-cli failed (%d): %s'
+                             % (run.returncode, run.stderr.decode(errors='replace')))
+
+
 class GeneratedTree:
     """The checks on one generated tree; the subclasses choose the options."""
 
@@ -194,17 +208,7 @@ class GeneratedTree:
         source = os.path.join(work, os.fsencode(SOURCE_FOLDER))
         destination = os.path.join(work, b'out-files' if cls.LIST_FILES else b'out-folders')
         os.mkdir(destination)
-        arguments = [CLI, '--quiet', '--depth', str(DEPTH), '--jobs', str(JOBS)]
-        if not cls.LIST_FILES:
-            arguments.append('--no-files')
-        if WINE:
-            arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
-        else:
-            arguments += [source, destination, os.fsencode(LISTING_NAME)]
-        run = subprocess.run(arguments, capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise AssertionError('ordivex-cli failed (%d): %s'
-                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        list_tree([] if cls.LIST_FILES else ['--no-files'], source, destination)
         page_folder = os.path.join(destination, os.fsencode(LISTING_NAME))
         cls.top = os.path.join(page_folder, b'Lista.html')
         cls.expected = expected_pages(source, page_folder, cls.LIST_FILES)
@@ -391,15 +395,7 @@ class ArchivedTree(GeneratedTree):
         shutil.rmtree(unpacked)
         os.rename(packed, unpacked)
 
-        arguments = [CLI, '--quiet', '--archives', '--depth', str(DEPTH), '--jobs', str(JOBS)]
-        if WINE:
-            arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
-        else:
-            arguments += [source, destination, os.fsencode(LISTING_NAME)]
-        run = subprocess.run(arguments, capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise AssertionError('ordivex-cli failed (%d): %s'
-                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        list_tree(['--archives'], source, destination)
         cls.urls = {}
         cls.seen = cls.crawl()
 

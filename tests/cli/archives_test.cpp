@@ -5,6 +5,7 @@
 
 #include "cli/run.h"
 #include "captured_stream.h"
+#include "fixed_zone.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -39,30 +40,6 @@ Outcome runCli(const std::vector<std::string>& args, const std::string& currentF
     return {status, test_support::contentsOf(out.get()), test_support::contentsOf(err.get())};
 }
 
-// Dates shown in one zone whatever the machine's: UTC.
-class InUtc {
-public:
-    InUtc()
-    {
-        if (const char* zone = std::getenv("TZ"))
-            saved_ = zone, had_ = true;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~InUtc()
-    {
-        if (had_)
-            ::setenv("TZ", saved_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::string saved_;
-    bool had_ = false;
-};
-
 class Archives : public testing::Test {
 protected:
     // A source folder holding the named archives, copied from the made ones.
@@ -78,7 +55,8 @@ protected:
         return test_support::readFile(tree / ("dest/L/" + relative + "Lista.html"));
     }
     TempTree tree;
-    InUtc utc;
+    // Dates shown in one zone whatever the machine's.
+    test_support::FixedZone utc{"UTC"};
 };
 
 bool contains(const std::string& text, const std::string& part)
