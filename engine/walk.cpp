@@ -255,7 +255,10 @@ private:
                     continue;
                 if (isFolder) {
                     table.add(name, DirList::kFolderMark);
-                    listed();
+                    // ".." is a way back, not an entry of the folder: the counts
+                    // shown leave it out.
+                    if (name != page_tree::kParentName)
+                        listed();
                     if (subPages && name != page_tree::kParentName)
                         children.push_back(childOf(node, name, subFolder, sub,
                                                    static_cast<std::uint32_t>(children.size())));
@@ -271,7 +274,6 @@ private:
                 } else if (options_.listFiles) {
                     table.add(name, DirList::kFileMark);
                     listed();
-                }
             }
             if (const std::error_code why = folder.error(); why && observer_.active())
                 observer_.folderUnreadable(table.path, why.message());

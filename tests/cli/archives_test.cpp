@@ -141,7 +141,7 @@ TEST_F(Archives, DamagedOnesAreNamedListedAsFilesAndExitThree)
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.out, tree / "dest/L/Lista.html\n");
     for (const char* damaged : {"damaged.zip", "truncated.tar.gz", "encrypted.7z"})
-        EXPECT_TRUE(contains(outcome.err, "ordivex-cli: cannot read archive " + tree / "src/" + damaged + ": "))
+        EXPECT_TRUE(contains(outcome.err, "ordivex-cli: cannot read archive '" + tree / "src/" + damaged + "': "))
             << outcome.err;
     EXPECT_FALSE(contains(outcome.err, "fake.zip"));
     EXPECT_FALSE(contains(outcome.err, "tree.7z"));
