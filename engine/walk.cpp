@@ -274,6 +274,7 @@ private:
                 } else if (options_.listFiles) {
                     table.add(name, DirList::kFileMark);
                     listed();
+                }
             }
             if (const std::error_code why = folder.error(); why && observer_.active())
                 observer_.folderUnreadable(table.path, why.message());
