@@ -152,6 +152,9 @@ std::string usageText()
            "  --details     show each file's size and each entry's date and time\n"
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
+           "  --archives    list each archive (ZIP, TAR, 7z, ISO, ...) as a folder, with\n"
+           "                its entries, read from its headers; nested archives are\n"
+           "                listed as files\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
            "                or auto, the default: one on an optical disc, else " +
            std::to_string(auto_jobs::kAutoJobs) + ")\n"
@@ -180,10 +183,11 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty). A sub-folder whose name the\n"
-           "destination cannot hold, or would fold onto a sibling's, gets a page folder of\n"
-           "another name, named on stderr (the exit status stays 0). After a failure with more\n"
-           "than one job, which pages besides those of the failing folder and its\n"
+           "read (each is named on stderr and listed as empty) or some archives could not\n"
+           "be read (each is named on stderr and listed as a file). A sub-folder whose name\n"
+           "the destination cannot hold, or would fold onto a sibling's, gets a page folder\n"
+           "of another name, named on stderr (the exit status stays 0). After a failure with\n"
+           "more than one job, which pages besides those of the failing folder and its\n"
            "ancestors were written may differ from run to run.\n";
 }
 
@@ -210,6 +214,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             parsed.details = true;
         } else if (arg == "--search") {
             parsed.search = true;
+        } else if (arg == "--archives") {
+            parsed.archives = true;
         } else if (arg == "--quiet" || arg == "-q") {
             parsed.quiet = true;
         } else if (arg == "--depth" || arg.starts_with("--depth=")) {

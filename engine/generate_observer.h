@@ -2,6 +2,7 @@
 // Progress of a generate run, for front ends that show it. Called on the
 // generating thread; every call must be cheap and must not throw.
 
+#include <cstdint>
 #include <string>
 
 class GenerateObserver {
@@ -27,6 +28,20 @@ public:
     {
         (void)sourceFolder;
         (void)pageFolder;
+        (void)reason;
+    }
+    // An archive is being read: so many entries so far (told every few
+    // thousand entries of a big one).
+    virtual void archiveReading(const std::string& path, std::uint64_t entries)
+    {
+        (void)path;
+        (void)entries;
+    }
+    // A file whose content is an archive could not be read to its end; it is
+    // listed as the file it is. `reason` is the archive reader's text.
+    virtual void archiveUnreadable(const std::string& path, const std::string& reason)
+    {
+        (void)path;
         (void)reason;
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/walk.h"
 
 #include "engine/Dirlist.h"
+#include "engine/archive_tree.h"
 #include "engine/destination_probe.h"
 #include "engine/directory.h"
 #include "engine/exclusion.h"
@@ -65,6 +66,16 @@ public:
         std::lock_guard lock(mutex_);
         inner_->pageFolderRenamed(sourceFolder, pageFolder, reason);
     }
+    void archiveReading(const std::string& path, std::uint64_t entries) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->archiveReading(path, entries);
+    }
+    void archiveUnreadable(const std::string& path, const std::string& reason) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->archiveUnreadable(path, reason);
+    }
 
 private:
     GenerateObserver* inner_;
@@ -90,6 +101,10 @@ struct Node {
     std::shared_ptr<platform::Folder> sourceForChildren; // kept open until they have opened theirs
     std::shared_ptr<platform::Folder> out;               // where this page folder goes
     page_folder::Made made;
+    // A folder inside an archive: the archive's tree, shared by its folders,
+    // and this folder's place in it. Such a folder has no source to open.
+    std::shared_ptr<const archive_tree::Tree> archive;
+    archive_tree::NodeId archiveFolder = archive_tree::Tree::kRoot;
     // The sub-folders whose pages are unwritten, plus one while this folder is read.
     std::atomic<int> pending{1};
 };
@@ -184,6 +199,8 @@ private:
     void open(Node& node)
     {
         const Node& parent = *node.parent;
+        if (node.archive)
+            return;
         node.source = parent.sourceForChildren->openChild(node.name);
         node.chain = parent.chain;
         if (node.source.isOpen()) {
@@ -239,31 +256,100 @@ private:
                 untold = 0;
             }
         };
-        oslink::directory folder(source);
-        while (folder.next()) {
-            const std::string& name = folder.current;
-            const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
-            if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
-                continue;
-            if (isFolder) {
-                table.add(name, DirList::kFolderMark);
-                // ".." is a way back, not an entry of the folder: the counts
-                // shown leave it out.
-                if (name != page_tree::kParentName)
+        if (node->archive) {
+            listArchiveFolder(node, subFolder, sub, children, listed);
+        } else {
+            oslink::directory folder(source);
+            while (folder.next()) {
+                const std::string& name = folder.current;
+                const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
+                if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
+                    continue;
+                if (isFolder) {
+                    table.add(name, DirList::kFolderMark);
+                    // ".." is a way back, not an entry of the folder: the counts
+                    // shown leave it out.
+                    if (name != page_tree::kParentName)
+                        listed();
+                    if (subPages && name != page_tree::kParentName)
+                        children.push_back(childOf(node, name, subFolder, sub,
+                                                   static_cast<std::uint32_t>(children.size())));
+                } else if (std::shared_ptr<const archive_tree::Tree> archive =
+                               options_.archives ? archiveAt(source, table.path, name) : nullptr) {
+                    table.add(name, DirList::kFolderMark);
                     listed();
-                if (subPages && name != page_tree::kParentName)
-                    children.push_back(childOf(node, name, subFolder, sub,
-                                               static_cast<std::uint32_t>(children.size())));
-            } else if (options_.listFiles) {
-                table.add(name, DirList::kFileMark);
-                listed();
+                    if (subPages) {
+                        children.push_back(childOf(node, name, subFolder, sub,
+                                                   static_cast<std::uint32_t>(children.size())));
+                        children.back()->archive = std::move(archive);
+                    }
+                } else if (options_.listFiles) {
+                    table.add(name, DirList::kFileMark);
+                    listed();
+                }
             }
+            if (const std::error_code why = folder.error(); why && observer_.active())
+                observer_.folderUnreadable(table.path, why.message());
         }
         if (untold > 0 && observer_.active())
             observer_.entriesListed(untold);
-        if (const std::error_code why = folder.error(); why && observer_.active())
-            observer_.folderUnreadable(table.path, why.message());
         return children;
+    }
+
+    // Tells the observer of a big archive's entries as they are read.
+    class ArchiveProgress final : public archive_tree::ReadProgress {
+    public:
+        ArchiveProgress(SerialObserver& observer, const std::string& path) : observer_(observer), path_(path) {}
+        void entriesRead(std::uint64_t count) override { observer_.archiveReading(path_, count); }
+
+    private:
+        SerialObserver& observer_;
+        const std::string& path_;
+    };
+
+    // The file `name` as an archive, when it is one that reads to its end;
+    // one that does not is named to the observer and stays a file.
+    std::shared_ptr<const archive_tree::Tree> archiveAt(const platform::Folder& source,
+                                                        const std::string& folderPath, const std::string& name)
+    {
+        const std::string path = platform::joinPath(folderPath, name);
+        ArchiveProgress progress(observer_, path);
+        archive_tree::Read read = archive_tree::read(source, name, observer_.active() ? &progress : nullptr);
+        switch (read.verdict) {
+        case archive_tree::Read::Verdict::Listed:
+            return std::make_shared<const archive_tree::Tree>(std::move(read.tree));
+        case archive_tree::Read::Verdict::Unreadable:
+            if (observer_.active())
+                observer_.archiveUnreadable(path, read.reason);
+            return nullptr;
+        case archive_tree::Read::Verdict::NotArchive:
+            break;
+        }
+        return nullptr;
+    }
+
+    // A folder inside an archive, listed from the archive's tree as a folder
+    // read would list it; its sub-folders share the tree.
+    template <typename Listed>
+    void listArchiveFolder(const std::shared_ptr<Node>& node, const std::string& subFolder,
+                           const std::shared_ptr<platform::Folder>& sub,
+                           std::vector<std::shared_ptr<Node>>& children, Listed& listed)
+    {
+        const archive_tree::Tree& tree = *node->archive;
+        DirList& table = node->view.table;
+        archive_tree::listInto(tree, node->archiveFolder, options_.listFiles, table);
+        for (std::int32_t k = 0; k < table.count(); ++k)
+            listed();
+        if (!page_tree::hasSubPages(table.level, options_.maxLevel))
+            return;
+        for (const archive_tree::NodeId entry : tree.entries(node->archiveFolder)) {
+            if (!tree.isFolder(entry))
+                continue;
+            children.push_back(childOf(node, std::string(tree.name(entry)), subFolder, sub,
+                                       static_cast<std::uint32_t>(children.size())));
+            children.back()->archive = node->archive;
+            children.back()->archiveFolder = entry;
+        }
     }
 
     static std::shared_ptr<Node> childOf(const std::shared_ptr<Node>& parent, const std::string& name,
@@ -302,6 +388,8 @@ private:
         nameChildPageFolders(*node, children);
         node->view.subPages = static_cast<std::uint32_t>(children.size());
         node->view.source = source->isOpen() ? source.get() : nullptr;
+        node->view.archive = node->archive.get();
+        node->view.archiveFolder = node->archiveFolder;
         for (Listener* listener : options_.listeners)
             listener->folderRead(node->view);
         node->view.source = nullptr;

@@ -5,6 +5,7 @@
 // dates, gathering the search data) is a listener's, called in the order the
 // listeners stand in the walk's table.
 
+#include "engine/archive_tree.h"
 #include "engine/entry_details.h"
 #include "engine/sub_page_folders.h"
 
@@ -45,6 +46,10 @@ struct Folder {
     sub_page_folders::Moves moved;
     // Sizes and dates by table index, when a listener reads them; empty else.
     entry_details::TableDetails details;
+    // For a folder inside an archive (source is null then): the archive's
+    // tree and the folder's place in it.
+    const archive_tree::Tree* archive = nullptr;
+    archive_tree::NodeId archiveFolder = 0;
 };
 
 class Listener {

@@ -37,6 +37,22 @@ std::size_t decodeUtf8Sequence(std::string_view bytes, std::uint32_t& codePoint,
     return length;
 }
 
+bool isUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        const std::size_t length = decodeUtf8Sequence(bytes.substr(i), codePoint);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 void appendUtf8Sequence(std::string& out, std::uint32_t codePoint)
 {
     if (codePoint < 0x80) {
