@@ -7,7 +7,10 @@
 #include "platform/folder.h"
 #include "platform/path.h"
 
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace cli {
@@ -77,9 +80,9 @@ bool isOption(std::string_view arg, std::string_view name)
     return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
 }
 
-// What keeps `path` from being taken as a folder ("" when nothing does): one
-// that is not there, or not a folder, is said so; any other failure (a
-// folder that cannot be reached, a failing disc) is the system's reason.
+// Why `path` cannot be listed from or written to, or nothing: a folder that is
+// there but out of reach says why, rather than passing for a missing one. One
+// query answers both, so a failing disc cannot pass for a missing folder.
 std::string folderProblem(const std::string& path)
 {
     const platform::Folder folder = platform::Folder::open(path);
@@ -148,6 +151,9 @@ std::string usageText()
            "  --details     show each file's size and each entry's date and time\n"
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
+           "  --archives    list each archive (ZIP, TAR, 7z, ISO, ...) as a folder, with\n"
+           "                its entries, read from its headers; nested archives are\n"
+           "                listed as files\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
            "                or auto, the default: one on an optical disc, else " +
            std::to_string(auto_jobs::kAutoJobs) + ")\n"
@@ -176,10 +182,13 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty) or some entries could not\n"
-           "be queried (each is named on stderr). After a failure with more than one job,\n"
-           "which pages besides those of the failing folder and its ancestors were written\n"
-           "may differ from run to run.\n";
+           "read (each is named on stderr and listed as empty), some entries could not be\n"
+           "queried (each is named on stderr) or some archives could not be read (each is\n"
+           "named on stderr and listed as a file). A sub-folder whose name the destination\n"
+           "cannot hold, or would fold onto a sibling's, gets a page folder of another\n"
+           "name, named on stderr (the exit status stays 0). After a failure with more\n"
+           "than one job, which pages besides those of the failing folder and its\n"
+           "ancestors were written may differ from run to run.\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
@@ -205,6 +214,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             parsed.details = true;
         } else if (arg == "--search") {
             parsed.search = true;
+        } else if (arg == "--archives") {
+            parsed.archives = true;
         } else if (arg == "--quiet" || arg == "-q") {
             parsed.quiet = true;
         } else if (arg == "--depth" || arg.starts_with("--depth=")) {
@@ -285,13 +296,12 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
-    if (const std::string problem = folderProblem(parsed.source); !problem.empty()) {
-        error = cannot(kListSource + quoted(positional[0]), problem);
-        return false;
-    }
-    if (const std::string problem = folderProblem(parsed.destination); !problem.empty()) {
-        error = cannot(kWriteInto + quoted(positional[1]), problem);
-        return false;
+    for (const auto& [doing, typed, path] : {std::tuple{&kListSource, &positional[0], &parsed.source},
+                                             std::tuple{&kWriteInto, &positional[1], &parsed.destination}}) {
+        if (const std::string problem = folderProblem(*path); !problem.empty()) {
+            error = cannot(*doing + quoted(*typed), problem);
+            return false;
+        }
     }
     if (!nameIsUsable(parsed.name)) {
         error = cannot(kNameListing + quoted(parsed.name),

@@ -1,6 +1,7 @@
 #include "engine/details_listener.h"
 
 #include "engine/Dirlist.h"
+#include "engine/archive_tree.h"
 #include "engine/page_folder.h"
 #include "platform/path.h"
 
@@ -17,8 +18,11 @@ void DetailsListener::folderRead(walk::Folder& folder)
                 folder.queryFailures.emplace_back(
                     platform::joinPath(folder.table.path, std::string(folder.table.nameRef(failure.index))),
                     failure.why.message());
-    } else
+    } else if (folder.archive != nullptr) {
+        folder.details = archive_tree::tableDetails(*folder.archive, folder.archiveFolder, folder.table);
+    } else {
         folder.details.assign(static_cast<std::size_t>(folder.table.count()), std::nullopt);
+    }
 }
 
 } // namespace entry_details

@@ -132,6 +132,12 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     return Folder(fd, {});
 }
 
+bool Folder::removeChild(std::string_view name) const
+{
+    return isOpen() && ::unlinkat(descriptorOf(handle_), std::string(name).c_str(), AT_REMOVEDIR) == 0;
+}
+
+
 // Sets `why`, when given, to the last error, or to the folder's own when it
 // is not open.
 void Folder::failed(std::error_code* why) const

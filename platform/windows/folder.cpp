@@ -166,6 +166,15 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     return Folder(handle, error);
 }
 
+bool Folder::removeChild(std::string_view name) const
+{
+    if (!isOpen())
+        return false;
+    const std::wstring path = windows::childPath(windows::stateOf(*this), windows::widen(name));
+    return ::RemoveDirectoryW(path.c_str()) != 0;
+}
+
+
 // Sets `why`, when given, to the last error, or to the folder's own when it
 // is not open.
 void Folder::failed(std::error_code* why) const
