@@ -41,13 +41,6 @@ bool parseJobs(std::string_view text, int& jobs)
     return true;
 }
 
-bool isFolder(const std::string& path)
-{
-    const std::uint32_t attributes = platform::getFileAttributes(path);
-    return attributes != platform::kInvalidFileAttributes &&
-           (attributes & platform::kAttributeDirectory) != 0;
-}
-
 #ifdef _WIN32
 // Besides the separators, what Windows refuses in a name: a ":" would even
 // make a stream of another file instead of the page folder.
@@ -174,11 +167,11 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
-    if (!isFolder(parsed.source)) {
+    if (!platform::isExistingFolder(parsed.source)) {
         error = "source '" + positional[0] + "' is not an existing folder";
         return false;
     }
-    if (!isFolder(parsed.destination)) {
+    if (!platform::isExistingFolder(parsed.destination)) {
         error = "destination '" + positional[1] + "' is not an existing folder";
         return false;
     }

@@ -6,18 +6,14 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
-#include "engine/parallel_generate.h"
-#include "engine/details_reader.h"
+#include "listing/listing_run.h"
 #include "engine/generate_observer.h"
-#include "engine/listing_extras.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
-#include "engine/search_index.h"
 #include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
 #include "resources/icons.h"
-#include "resources/search_page.h"
 #include "resources/stylesheet.h"
 
 #include <cerrno>
@@ -78,17 +74,6 @@ private:
     int unreadFolders_ = 0;
 };
 
-// The style sheet grows only for listings with sizes and dates.
-std::vector<std::string> styleSheetFor(const Arguments& parsed)
-{
-    std::vector<std::string> lines = resources::styleSheetLines();
-    if (parsed.details) {
-        const auto& more = resources::detailsStyleLines();
-        lines.insert(lines.end(), more.begin(), more.end());
-    }
-    return lines;
-}
-
 std::string withReason(const platform::Exception& failure)
 {
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
@@ -118,7 +103,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
 
     const platform::Picture dirIcon(resources::folderIconBmp());
     const platform::Picture fileIcon(resources::fileIconBmp());
-    const platform::StringList css(styleSheetFor(parsed));
+    const platform::StringList css(resources::styleSheetLines());
 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
@@ -126,28 +111,18 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     RunObserver observer(err, std::move(progress));
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
-    std::unique_ptr<entry_details::DetailsReader> detailsReader;
-    std::unique_ptr<search_index::SearchIndex> index;
-    ListingExtras extras;
-    if (parsed.details) {
-        detailsReader = std::make_unique<entry_details::DetailsReader>();
-        extras.details = detailsReader.get();
-    }
-    if (parsed.search) {
-        index = std::make_unique<search_index::SearchIndex>(parsed.destination, parsed.name,
-                                                            parsed.depth);
-        extras.searchLink = true;
-        extras.pages = index.get();
-    }
+    listing_run::Options options;
+    options.listFiles = parsed.listFiles;
+    options.depth = parsed.depth;
+    options.jobs = parsed.jobs;
+    options.details = parsed.details;
+    options.search = parsed.search;
 
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        parallel_generate::generate(list, parsed.jobs, parsed.listFiles, parsed.depth, dirIcon,
-                                    fileIcon, css, &observer, &extras);
-        if (index)
-            index->finish(resources::searchPageTemplate(), parsed.source);
+        listing_run::run(list, options, {css, dirIcon, fileIcon}, &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");

@@ -1,0 +1,86 @@
+#include "pages/listing_options.h"
+
+namespace listing_options {
+
+const std::array<Row, kOptionCount> kRows{{
+    {Option::Details, "details", "Mostrar tamanhos e datas", "tamanhos e datas", std::nullopt,
+     [](listing_run::Options& options) { options.details = true; }},
+    {Option::Search, "search", "Criar página de busca", "página de busca", std::nullopt,
+     [](listing_run::Options& options) { options.search = true; }},
+}};
+
+namespace {
+
+// Each pass settles at least one more option; a chain is never longer than
+// the table.
+template <class Step>
+Chosen settle(Chosen chosen, std::span<const Row> rows, Step step)
+{
+    for (std::size_t pass = 0; pass <= rows.size(); ++pass) {
+        const Chosen before = chosen;
+        for (const Row& row : rows)
+            step(chosen, row);
+        if (chosen == before)
+            break;
+    }
+    return chosen;
+}
+
+} // namespace
+
+Chosen completed(Chosen chosen, std::span<const Row> rows)
+{
+    return settle(chosen, rows, [](Chosen& c, const Row& row) {
+        if (c.on(row.option) && row.needs)
+            c.set(*row.needs, true);
+    });
+}
+
+Chosen afterToggle(Chosen chosen, Option option, bool on, std::span<const Row> rows)
+{
+    chosen.set(option, on);
+    if (on)
+        return completed(chosen, rows);
+    return settle(chosen, rows, [](Chosen& c, const Row& row) {
+        if (c.on(row.option) && row.needs && !c.on(*row.needs))
+            c.set(row.option, false);
+    });
+}
+
+std::string summaryLine(Chosen chosen, std::span<const Row> rows)
+{
+    std::string line;
+    for (const Row& row : rows) {
+        if (!chosen.on(row.option))
+            continue;
+        line += line.empty() ? "Opções: " : ", ";
+        line += row.inLine;
+    }
+    if (!line.empty())
+        line += '.';
+    return line;
+}
+
+listing_run::Options applied(Chosen chosen, listing_run::Options base)
+{
+    for (const Row& row : kRows)
+        if (chosen.on(row.option))
+            row.apply(base);
+    return base;
+}
+
+std::optional<bool> flagFromText(std::string_view text)
+{
+    if (text == "true")
+        return true;
+    if (text == "false")
+        return false;
+    return std::nullopt;
+}
+
+std::string_view flagText(bool on)
+{
+    return on ? "true" : "false";
+}
+
+} // namespace listing_options
