@@ -3,6 +3,8 @@
 #include "wizard/Unit1.h"
 #include "wizard/Unit3.h"
 #include "wizard/folder_caption.h"
+#include "wizard/options_dialog.h"
+#include "wizard/remembered.h"
 #include "wizard/run_progress.h"
 
 #include "pages/page_rules.h"
@@ -12,6 +14,7 @@
 #include "qt/folder_picker.h"
 #include "qt/handler.h"
 #include "engine/page_folder_check.h"
+#include "listing/listing_run.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -43,6 +46,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     // Like a click, this runs whenever the box changes, by the user or by code.
     connectHandler(cSub, &QCheckBox::toggled, this, &TForm2::cSubClick);
     connectHandler(btSelecionar, &QToolButton::clicked, this, &TForm2::btSelecionarClick);
+    connectHandler(btOpcoes, &QToolButton::clicked, this, &TForm2::btOpcoesClick);
     connectHandler(btContinuar, &QToolButton::clicked, this, &TForm2::btContinuarClick);
     connectHandler(btSair, &QToolButton::clicked, this, &TForm2::btSairClick);
 }
@@ -55,6 +59,13 @@ void TForm2::FormShow()
     cArquivos->setChecked(reset.listFiles);
     cSub->setChecked(reset.subFolders);
     btContinuar->setEnabled(reset.continueEnabled);
+    opcoes = wizard::remembered::options();
+    showOptions();
+}
+
+void TForm2::showOptions()
+{
+    eOpcoes->setText(QString::fromStdString(listing_options::summaryLine(opcoes)));
 }
 
 void TForm2::FormClose()
@@ -80,8 +91,17 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     QString folder;
-    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this,
+                                           wizard::remembered::lastDestination()))
         eDir->setText(folder);
+}
+
+void TForm2::btOpcoesClick()
+{
+    if (!TFormOpcoes::choose(opcoes, this))
+        return;
+    wizard::remembered::setOptions(opcoes);
+    showOptions();
 }
 
 platform::StringList TForm2::cssLines() const
@@ -101,6 +121,7 @@ void TForm2::btContinuarClick()
     DirList& list = *Form1->list;
     list.listName = gui::fileSystemBytes(eNome->text());
     list.outDir = gui::fileSystemBytes(eDir->text());
+    wizard::remembered::setLastDestination(eDir->text());
 
     // A failure is shown while the page still waits; once the message has been
     // read the page is usable again, so the name or the destination can be
@@ -128,8 +149,10 @@ void TForm2::generateListing(DirList& list)
 {
     // Read on this thread; the worker only reads the copies and the pictures,
     // which nothing changes while the page waits.
-    const bool listFiles = cArquivos->isChecked();
-    const int maxLevel = c22->value();
+    listing_run::Options options;
+    options.listFiles = cArquivos->isChecked();
+    options.depth = c22->value();
+    options = listing_options::applied(opcoes, options);
     const platform::StringList lines = cssLines();
 
     wizard::RunProgress progress;
@@ -138,8 +161,9 @@ void TForm2::generateListing(DirList& list)
     eProgresso->show();
     // Gone when the run ends, before a failure is shown.
     const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
-    gui::runBusy([&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
-                 showProgress);
+    gui::runBusy(
+        [&] { listing_run::run(list, options, {lines, ImgDir->picture(), ImgArq->picture()}, &progress); },
+        showProgress);
 }
 
 void TForm2::btSairClick()

@@ -8,6 +8,7 @@
 
 #include "running_wizard.h"
 
+#include "wizard/options_dialog.h"
 #include "wizard/run_progress.h"
 
 #include "qt/folder_picker.h"
@@ -57,6 +58,21 @@ bool snapshotPages(const QString& folder)
     QTest::mouseClick(Form2->cSub, Qt::LeftButton);
     QTest::keyClick(Form2->c22, Qt::Key_Up);
     saved &= save(Form2, folder, QStringLiteral("page2-filled"));
+
+    // The options dialog with one option ticked, and page 2 after it.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormOpcoes*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            std::fprintf(stderr, "page_snapshots: the options dialog did not open\n");
+            saved = false;
+            return;
+        }
+        QTest::mouseClick(dialog->cOpcoes.back(), Qt::LeftButton);
+        saved &= save(dialog, folder, QStringLiteral("options-dialog"));
+        QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(Form2->btOpcoes, Qt::LeftButton);
+    saved &= save(Form2, folder, QStringLiteral("page2-options"));
 
     // The run is held after its first folder's page, long enough for the
     // progress line to show it, and grabbed there.

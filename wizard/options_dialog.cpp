@@ -1,0 +1,120 @@
+#include "wizard/options_dialog.h"
+
+#include "qt/check_box.h"
+#include "qt/glyph_button.h"
+#include "qt/handler.h"
+#include "qt/label.h"
+#include "qt/page_palette.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeaderHeight = 40;
+constexpr int kFirstRow = 56;
+constexpr int kRowHeight = 24;
+constexpr int kButtonRowHeight = 34;
+
+int separatorTop()
+{
+    return kFirstRow + static_cast<int>(listing_options::kRows.size()) * kRowHeight + 6;
+}
+
+} // namespace
+
+TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("ORDIVEX - Mais opções"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    QFont pageFont(QStringLiteral("MS Sans Serif"));
+    pageFont.setPixelSize(11);
+    setFont(pageFont);
+    setPalette(gui::pagePalette());
+
+    const auto textLabel = [this](const QRect& box, const QString& text, int pixels) {
+        auto* label = new gui::Label(this);
+        label->setGeometry(box);
+        label->setFont(QFont(QStringLiteral("MS Sans Serif")));
+        label->setPixelSize(pixels);
+        label->setText(text);
+        return label;
+    };
+    Label1 = textLabel({10, 9, kWidth - 20, 25}, QStringLiteral("Mais opções da listagem:"), 21);
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setBold(true);
+    Label1->setFont(titleFont);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    for (std::size_t row = 0; row < listing_options::kRows.size(); ++row) {
+        const int y = kFirstRow + static_cast<int>(row) * kRowHeight;
+        auto* box = new gui::CheckBox(this);
+        box->setGeometry(24, y + 1, 13, 13);
+        box->setObjectName(QStringLiteral("cOpcao%1").arg(row));
+        cOpcoes.push_back(box);
+        gui::Label* label = textLabel({45, y, kWidth - 60, 16},
+                                      QString::fromUtf8(listing_options::kRows[row].caption.data(),
+                                                        static_cast<qsizetype>(listing_options::kRows[row].caption.size())),
+                                      13);
+        lOpcoes.push_back(label);
+        connect(box, &QCheckBox::toggled, this, [this, row] { gui::runHandler([this, row] { cOpcaoClick(row); }); });
+    }
+
+    const int buttonTop = separatorTop() + 8;
+    btOK = new gui::GlyphButton(this);
+    btOK->setGeometry(kWidth - 6 - 95 - 95, buttonTop, 95, 24);
+    btOK->setText(QStringLiteral("&OK"));
+    btOK->setGlyph(QStringLiteral(":/artwork/glyph_continue.svg"));
+    btCancelar = new gui::GlyphButton(this);
+    btCancelar->setGeometry(kWidth - 6 - 95, buttonTop, 95, 24);
+    btCancelar->setText(QStringLiteral("&Cancelar"));
+    btCancelar->setGlyph(QStringLiteral(":/artwork/glyph_exit.svg"));
+    connect(btOK, &QToolButton::clicked, this, &QDialog::accept);
+    connect(btCancelar, &QToolButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(kWidth, separatorTop() + 1 + kButtonRowHeight);
+}
+
+bool TFormOpcoes::choose(listing_options::Chosen& chosen, QWidget* owner)
+{
+    TFormOpcoes dialog(owner);
+    dialog.setChosen(chosen);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.chosen();
+    return true;
+}
+
+listing_options::Chosen TFormOpcoes::chosen() const
+{
+    listing_options::Chosen chosen;
+    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
+        chosen.set(listing_options::kRows[row].option, cOpcoes[row]->isChecked());
+    return chosen;
+}
+
+void TFormOpcoes::setChosen(listing_options::Chosen chosen)
+{
+    // One state for all the boxes: the rule runs on the user's click only.
+    settingBoxes_ = true;
+    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
+        cOpcoes[row]->setChecked(chosen.on(listing_options::kRows[row].option));
+    settingBoxes_ = false;
+}
+
+void TFormOpcoes::cOpcaoClick(std::size_t row)
+{
+    if (settingBoxes_)
+        return;
+    setChosen(listing_options::afterToggle(chosen(), listing_options::kRows[row].option, cOpcoes[row]->isChecked()));
+}
+
+void TFormOpcoes::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(QRect(0, 0, width(), kHeaderHeight), Qt::white);
+    painter.fillRect(QRect(0, separatorTop(), width(), 1), Qt::black);
+}
