@@ -16,13 +16,21 @@ constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_NONEWFOLDERBUTTON;
 // Room for the long form of a path, beyond the old 260-character limit.
 constexpr DWORD kLongPathCharacters = 32768;
 
+// Selects the start folder, given as `data`, once the browser is up.
+int CALLBACK onBrowse(HWND dialog, UINT message, LPARAM, LPARAM data)
+{
+    if (message == BFFM_INITIALIZED && data != 0)
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+
 } // namespace
 
-bool FolderDialog::selectDirectory(const std::string& caption, std::string& path)
+bool FolderDialog::selectDirectory(const std::string& caption, std::string& path, const std::string& startFolder)
 {
     char flags[16];
     wsprintfA(flags, "0x%04X", kFlags);
-    TestLog::write({"folder-dialog", caption, flags});
+    TestLog::write({"folder-dialog", caption, flags, startFolder});
 
     const std::wstring instruction = wide(caption);
     BROWSEINFOW browse{};
@@ -30,6 +38,11 @@ bool FolderDialog::selectDirectory(const std::string& caption, std::string& path
     browse.pidlRoot = nullptr;
     browse.lpszTitle = instruction.c_str();
     browse.ulFlags = kFlags;
+    const std::wstring start = wide(startFolder);
+    if (!start.empty()) {
+        browse.lpfn = onBrowse;
+        browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    }
 
     PIDLIST_ABSOLUTE chosen = nullptr;
     {

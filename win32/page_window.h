@@ -33,6 +33,14 @@ public:
     // A page of the given client height whose background (the artwork's name)
     // shows `pictureHeight` rows of its 300.
     PageWindow(const std::string& caption, int clientHeight, int pictureHeight, const char* background);
+    // A smaller window of the same style for a page's dialog: the header band
+    // and the separator above its button row, no picture, no minimize box.
+    struct DialogFrame {
+        int width;
+        int height;
+        int separatorTop;
+    };
+    PageWindow(const std::string& caption, DialogFrame frame);
     virtual ~PageWindow();
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
@@ -88,8 +96,13 @@ private:
     template <class Kind, class... Arguments>
     Kind* addControl(Arguments&&... arguments);
 
+    void create(const std::string& caption);
+
     HWND window_ = nullptr;
+    DWORD style_;
+    int clientWidth_ = kClientWidth;
     int clientHeight_;
+    int separatorTop_ = kSeparatorTop;
     int pictureHeight_;
     const char* background_;
     int dpi_ = 96;

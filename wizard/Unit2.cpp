@@ -121,7 +121,6 @@ void TForm2::btContinuarClick()
     DirList& list = *Form1->list;
     list.listName = gui::fileSystemBytes(eNome->text());
     list.outDir = gui::fileSystemBytes(eDir->text());
-    wizard::remembered::setLastDestination(eDir->text());
 
     // A failure is shown while the page still waits; once the message has been
     // read the page is usable again, so the name or the destination can be
@@ -140,6 +139,8 @@ void TForm2::btContinuarClick()
     QCoreApplication::processEvents();
     if (!generated)
         return;
+    // Where the next listing's destination dialog opens.
+    wizard::remembered::setLastDestination(eDir->text());
 
     Form3->show();
     hide();

@@ -10,7 +10,13 @@ reaches page 3, the shell hand-offs, a new listing, and the way out. The page
 tree must be byte-identical to ordivex-cli.exe's for the same tree. A run at
 150% shows page 1; one at 200% goes to page 3 again, through a run long
 enough to click and type during it. Every page is photographed at 100% and
-200%.
+200%, and so is the options dialog ("Mais opções..."): the run at 100% takes
+both options and must match ordivex-cli.exe --details --search; the run at
+200% finds them remembered in the registry, with the destination dialog
+opening where the last listing went. Started on a folder, as Explorer's
+context menu starts it (a folder with its trailing backslash, a drive as
+"%1" hands it over: R:"), page 1 shows that folder and goes on at once; a
+path that is no folder shows page 1 empty, with no message.
 
 The program writes what it shows and what it would hand the shell to the
 file named by ORDIVEX_TEST_LOG; the clicks use the page positions it reports.
@@ -30,6 +36,13 @@ SKIPPED = 77
 PAGE1 = "ORDIVEX - Seleção do diretório a ser listado"
 PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
+OPTIONS = "ORDIVEX - Mais opções"
+# The options dialog: its client size, its two boxes and its buttons.
+OPTIONS_SIZE = (320, 145)
+OPTION_BOXES = [(24 + 6, 56 + 7), (24 + 6, 80 + 7)]
+OPTIONS_OK = (124 + 47, 118 + 12)
+OPTIONS_CANCEL = (219 + 47, 118 + 12)
+MAIS_OPCOES = (320 + 60, 211 + 12)
 DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
 
@@ -104,14 +117,15 @@ class Display:
 class Wizard:
     """One run of ordivex.exe on the display, in a Wine virtual desktop."""
 
-    def __init__(self, wine, display, exe, log):
+    def __init__(self, wine, display, exe, log, arguments=()):
         self.wine, self.display, self.log = wine, display, log
         if os.path.exists(log):
             os.remove(log)
         env = dict(wine.env, DISPLAY=display.name, ORDIVEX_TEST_LOG=windows_path(log))
         self.env = env
+        program = exe if exe == "cmd" else windows_path(exe)
         self.process = subprocess.Popen(
-            ["wine", "explorer", "/desktop=ordivex," + DESKTOP_SIZE, windows_path(exe)], env=env,
+            ["wine", "explorer", "/desktop=ordivex," + DESKTOP_SIZE, program] + list(arguments), env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.origin, self.scale = None, 1.0
 
@@ -175,7 +189,7 @@ class Wizard:
         line = self.wait_for("the folder dialog",
                              lambda l: l[0] == "folder-dialog" and self.count(lambda m: m[0] == "folder-dialog") > before)
         if line is not None:
-            check(line[1:] == ["Selecione um diretório", "0x0201"], "folder dialog caption and flags: %r" % line)
+            check(line[1:3] == ["Selecione um diretório", "0x0201"], "folder dialog caption and flags: %r" % line)
         time.sleep(1.5)
         # The dialog opens with the focus on OK; the folder tree comes before
         # it, and typing there selects the folder whose name starts so.
@@ -186,6 +200,29 @@ class Wizard:
         line = self.wait_for(name + " chosen",
                              lambda l: l[0] == "folder-chosen" and self.count(lambda m: m[0] == "folder-chosen") > chosen)
         return line[1] if line else None
+
+    def choose_options(self, boxes, confirm, shot=None):
+        """Opens "Mais opções..." on page 2, ticks `boxes`, photographs the
+        dialog and confirms or cancels; the page's origin is kept."""
+        page, scale = self.origin, self.scale
+        seen = self.count(lambda l: l[0] == "shown" and l[1] == OPTIONS)
+        answered = self.count(lambda l: l[0] == "options")
+        self.click(*MAIS_OPCOES)
+        self.wait_for_page(OPTIONS, seen_before=seen)
+        for box in boxes:
+            self.click(*OPTION_BOXES[box])
+        if shot:
+            self.screenshot(shot, *OPTIONS_SIZE)
+        self.click(*(OPTIONS_OK if confirm else OPTIONS_CANCEL))
+        line = self.wait_for("the options answered",
+                             lambda l: l[0] == "options" and self.count(lambda m: m[0] == "options") > answered)
+        self.origin, self.scale = page, scale
+        time.sleep(0.5)
+        return line
+
+    def last_dialog_start(self):
+        found = [l for l in self.lines() if l[0] == "folder-dialog"]
+        return found[-1][3] if found and len(found[-1]) > 3 else None
 
     def drag_caption(self, dx, dy):
         """Drags the page by its caption; returns where its client area lies now."""
@@ -300,6 +337,15 @@ def full_run(wine, display, args, shots):
     # The program goes on: the same page runs again into a real folder.
     chosen = wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
     check(chosen == wine.desktop_windows + "\\" + DESTINATION, "destination as the dialog gives it: %r" % chosen)
+    # A run refused or failed leaves nothing to remember.
+    check(wizard.last_dialog_start() == "", "the destination dialog opens where it always does before a listing")
+    # Both options: cancelled first, then ticked and kept.
+    line = wizard.choose_options([0], confirm=False)
+    check(line is not None and line[1:] == ["cancel", ""], "the options cancelled change nothing: %r" % line)
+    line = wizard.choose_options([0, 1], confirm=True, shot=os.path.join(shots, "options-100.png"))
+    check(line is not None and line[1:] == ["ok", "Opções: tamanhos e datas, página de busca."],
+          "both options kept: %r" % line)
+    wizard.screenshot(os.path.join(shots, "page2-options-100.png"), 501, 337)
     wizard.click(304 + 47, 310 + 12)
     wizard.wait_for_page(PAGE3)
     wizard.screenshot(os.path.join(shots, "page3-100.png"), 501, 337)
@@ -321,7 +367,7 @@ def full_run(wine, display, args, shots):
     # The same listing by the batch command, into a folder of its own.
     by_cli = os.path.join(desktop, "ordivex-cli")
     os.makedirs(by_cli)
-    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", source or "",
+    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search", source or "",
                     wine.desktop_windows + "\\ordivex-cli", "Fotos"], env=wine.env, check=True,
                    stdout=subprocess.DEVNULL)
     made = files_under(os.path.join(destination, "Fotos"))
@@ -331,6 +377,63 @@ def full_run(wine, display, args, shots):
     for name in sorted(set(made) & set(expected)):
         check(made[name] == expected[name], "byte-identical to ordivex-cli.exe: " + name)
     check(any("dia 2" in name for name in made), "sub-folders two levels down have pages")
+    check("busca.html" in made, "the search page was made")
+
+    remembered = registry(wine, "HKCU\\Software\\Ordivex")
+    check(remembered.get("lastDestination") == ("REG_SZ", wine.desktop_windows + "\\" + DESTINATION),
+          "the last destination remembered: %r" % remembered)
+    options = registry(wine, "HKCU\\Software\\Ordivex\\options")
+    check(options == {"details": ("REG_SZ", "true"), "search": ("REG_SZ", "true")},
+          "the options remembered: %r" % options)
+
+
+def registry(wine, key):
+    """The values of one registry key, by name: (type, data)."""
+    listing = subprocess.run(["wine", "reg", "query", key], env=wine.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace")
+    values = {}
+    for line in listing.splitlines():
+        fields = line.strip().split(None, 2)
+        if len(fields) >= 2 and fields[1].startswith("REG_"):
+            values[fields[0]] = (fields[1], fields[2] if len(fields) > 2 else "")
+    return values
+
+
+def started_on_folder_run(wine, display, args, shots):
+    """Started as Explorer's context menu starts it: on a folder with its
+    trailing backslash, on a drive as "%1" quotes it, and on no folder."""
+    source = wine.desktop_windows + "\\ordivex-fonte"
+    # A drive of the prefix's own, R:, on the source folder.
+    drive = os.path.join(wine.prefix, "dosdevices", "r:")
+    if not os.path.lexists(drive):
+        os.symlink(os.path.join(wine.desktop, "ordivex-fonte"), drive)
+    # "%1" of a drive gives "R:\": the backslash escapes the closing quote,
+    # so the program's arguments read R:". A batch file hands the line over
+    # as it stands.
+    batch = os.path.join(args.work, "drive.bat")
+    with open(batch, "w", newline="\r\n") as f:
+        f.write('"%s" "R:\\"\n' % windows_path(args.wizard))
+    for label, exe, arguments, expected in (
+            ("folder", args.wizard, [source + "\\"], source),
+            ("drive", "cmd", ["/c", windows_path(batch)], "R:\\"),
+            ("no folder", args.wizard, [source + "\\nowhere"], None)):
+        wizard = Wizard(wine, display, exe, os.path.join(args.work, "log-start-%s.txt" % label.replace(" ", "-")),
+                        arguments)
+        wizard.wait_for_page(PAGE1)
+        given = [l[1:] for l in wizard.lines() if l[0] == "start-folder"]
+        check(given == ([[expected]] if expected else []), "started on a %s: page 1 shows %r" % (label, given))
+        if expected:
+            wizard.screenshot(os.path.join(shots, "page1-started-%s-100.png" % label.replace(" ", "-")), 501, 340)
+            wizard.click(304 + 47, 310 + 12)  # Continuar, on at once
+            wizard.wait_for_page(PAGE2)
+            wizard.click(399 + 47, 310 + 12)  # Sair
+        else:
+            wizard.click(304 + 47, 310 + 12)  # Continuar stays off
+            time.sleep(1.0)
+            check(wizard.count(lambda l: l[0] == "shown") == 1, "started on no folder: Continuar stays off")
+            wizard.click(399 + 47, 310 + 12)  # Sair
+        check(wizard.count(lambda l: l[0] == "error") == 0, "started on a %s: no message" % label)
+        check(wizard.finish(), "started on a %s: Sair ends the program" % label)
 
 
 def make_big_source(desktop, folders=3000, files=5):
@@ -358,10 +461,16 @@ def scaled_run(wine, display, args, shots, dpi):
     wizard.wait_for_page(PAGE2)
     wizard.type("Escala")
     wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    check(wizard.last_dialog_start() == wine.desktop_windows + "\\" + DESTINATION,
+          "the destination dialog opens where the last listing went: %r" % wizard.last_dialog_start())
     wizard.click(56 + 6, 249 + 6)
     wizard.keys("Tab", "Up")
     time.sleep(0.5)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
+    # Remembered from the run at 100%; looked at, and left as they are.
+    line = wizard.choose_options([], confirm=False, shot=os.path.join(shots, "options-%d.png" % percent))
+    check(line is not None and line[1:] == ["cancel", "Opções: tamanhos e datas, página de busca."],
+          "the options remembered from the last run: %r" % line)
 
     wizard.click(304 + 47, 310 + 12)  # Continuar: the run starts
     wizard.wait_for("the run to start", lambda l: l[0] == "run-started")
@@ -395,9 +504,10 @@ def first_page_run(wine, display, args, shots, dpi):
     check(wizard.finish(), "Alt+A on page 1 ends the program")
 
 
-# What the program may link: the Win32 API's user interface, the shell and the
-# C runtime, nothing more.
-ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll"}
+# What the program may link: the Win32 API's user interface, the shell, the
+# registry and the C runtime, nothing more.
+ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll",
+                "advapi32.dll"}
 
 
 def check_imports(exe):
@@ -430,6 +540,7 @@ def main():
     display = Display()
     try:
         full_run(wine, display, args, shots)
+        started_on_folder_run(wine, display, args, shots)
         wine.set_dpi(144)
         first_page_run(wine, display, args, shots, 144)
         wine.set_dpi(192)

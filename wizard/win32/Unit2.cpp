@@ -2,10 +2,13 @@
 
 #include "wizard/win32/Unit1.h"
 #include "wizard/win32/Unit3.h"
+#include "wizard/win32/options_dialog.h"
 #include "wizard/win32/page_fonts.h"
+#include "wizard/win32/remembered.h"
 
 #include "engine/Dirlist.h"
 #include "engine/page_folder_check.h"
+#include "listing/listing_run.h"
 #include "pages/page_rules.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -37,6 +40,7 @@ TForm2::TForm2()
     c21 = addLabel({76, 268, 0, 0}, "Para até", kTextFont);
     c23 = addLabel({175, 268, 0, 0}, "níveis à partir da raíz.", kTextFont);
     progressLine = addLabel({7, 314, 290, 16}, "", win32::kPageFont, Label::kPathEllipsis);
+    eOpcoes = addLabel({320, 240, 120, 52}, "", win32::kPageFont, Label::kWordWrap | Label::kRight);
 
     // Made in tab order: eNome, cSub, c22, cArquivos, eDir.
     eNome = addEdit({56, 128, 385, 21}, false);
@@ -45,6 +49,7 @@ TForm2::TForm2()
     cArquivos = addCheckBox({56, 216, 13, 13}, true);
     eDir = addEdit({56, 178, 351, 21}, true);
     btSelecionar = addButton({413, 178, 27, 22}, "", "glyph_folder");
+    btOpcoes = addButton({320, 211, 120, 24}, "&Mais opções...", "glyph_options");
     btContinuar = addButton(kContinuarBox, "&Continuar", "glyph_continue");
     btSair = addButton(kSairBox, "S&air", "glyph_exit");
     c21->setEnabled(false);
@@ -58,6 +63,7 @@ TForm2::TForm2()
     eDir->setOnChange([this] { eDirChange(); });
     cSub->setOnClick([this] { cSubClick(); });
     btSelecionar->setOnClick([this] { btSelecionarClick(); });
+    btOpcoes->setOnClick([this] { btOpcoesClick(); });
     btContinuar->setOnClick([this] { btContinuarClick(); });
     btSair->setOnClick([this] { btSairClick(); });
 }
@@ -71,6 +77,13 @@ void TForm2::FormShow()
     cSub->setChecked(reset.subFolders);
     btContinuar->setEnabled(reset.continueEnabled);
     progressLine->setText(std::string());
+    opcoes = remembered::options();
+    showOptions();
+}
+
+void TForm2::showOptions()
+{
+    eOpcoes->setText(listing_options::summaryLine(opcoes));
 }
 
 void TForm2::FormClose()
@@ -96,8 +109,16 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     std::string folder;
-    if (win32::FolderDialog::selectDirectory(kFolderCaption, folder))
+    if (win32::FolderDialog::selectDirectory(kFolderCaption, folder, remembered::lastDestination()))
         eDir->setText(folder);
+}
+
+void TForm2::btOpcoesClick()
+{
+    if (!FormOpcoes->choose(opcoes, *this))
+        return;
+    remembered::setOptions(opcoes);
+    showOptions();
 }
 
 void TForm2::btContinuarClick()
@@ -105,8 +126,10 @@ void TForm2::btContinuarClick()
     DirList& list = *Form1->list;
     list.listName = eNome->text();
     list.outDir = eDir->text();
-    const bool listFiles = cArquivos->checked();
-    const int maxLevel = c22->value();
+    listing_run::Options options;
+    options.listFiles = cArquivos->checked();
+    options.depth = c22->value();
+    options = listing_options::applied(opcoes, options);
 
     // A failure is shown once the page is usable again, so the name or the
     // destination can be corrected and the run repeated. Page 3 follows only
@@ -117,7 +140,7 @@ void TForm2::btContinuarClick()
                 *this,
                 [&](GenerateObserver& progress) {
                     try {
-                        list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress);
+                        listing_run::run(list, options, {css, ImgDir, ImgArq}, &progress);
                     } catch (const page_folder_check::EPageFolderOverlap&) {
                         // Refused before anything was written; said in the wizard's language.
                         throw platform::Exception(std::string(page_rules::kOverlapRefusal));
@@ -137,6 +160,8 @@ void TForm2::btContinuarClick()
     });
     if (!generated)
         return;
+    // Where the next listing's destination dialog opens.
+    remembered::setLastDestination(list.outDir);
 
     Form3->show();
     hide();

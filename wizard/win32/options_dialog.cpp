@@ -1,0 +1,83 @@
+#include "wizard/win32/options_dialog.h"
+
+#include "wizard/win32/page_fonts.h"
+
+#include "win32/application.h"
+#include "win32/test_log.h"
+
+using namespace wizard_win32;
+
+TFormOpcoes* FormOpcoes = nullptr;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kFirstRow = 56;
+constexpr int kRowHeight = 24;
+constexpr int kSeparatorTop = kFirstRow + static_cast<int>(listing_options::kOptionCount) * kRowHeight + 6;
+constexpr int kHeight = kSeparatorTop + 1 + 34;
+
+} // namespace
+
+TFormOpcoes::TFormOpcoes()
+    : PageWindow("ORDIVEX - Mais opções", DialogFrame{kWidth, kHeight, kSeparatorTop})
+{
+    Label1 = addLabel({10, 9, kWidth - 20, 25}, "Mais opções da listagem:", kTitleFont, win32::Label::kRight);
+    for (std::size_t row = 0; row < listing_options::kRows.size(); ++row) {
+        const int y = kFirstRow + static_cast<int>(row) * kRowHeight;
+        lOpcoes.push_back(addLabel({45, y, 0, 0}, std::string(listing_options::kRows[row].caption), kTextFont));
+        win32::CheckBox* box = addCheckBox({24, y + 1, 13, 13}, false);
+        box->setOnClick([this, row] { cOpcaoClick(row); });
+        cOpcoes.push_back(box);
+    }
+    btOK = addButton({kWidth - 6 - 2 * 95, kSeparatorTop + 8, 95, 24}, "&OK", "glyph_continue");
+    btCancelar = addButton({kWidth - 6 - 95, kSeparatorTop + 8, 95, 24}, "&Cancelar", "glyph_exit");
+    btOK->setOnClick([this] { btOKClick(); });
+    btCancelar->setOnClick([this] { btCancelarClick(); });
+}
+
+bool TFormOpcoes::choose(listing_options::Chosen& chosen, win32::PageWindow& owner)
+{
+    setChosen(chosen);
+    confirmed_ = false;
+    win32::Application::instance().runModal(*this, owner);
+    if (confirmed_)
+        chosen = this->chosen();
+    win32::TestLog::write({"options", confirmed_ ? "ok" : "cancel", listing_options::summaryLine(chosen)});
+    return confirmed_;
+}
+
+listing_options::Chosen TFormOpcoes::chosen() const
+{
+    listing_options::Chosen chosen;
+    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
+        chosen.set(listing_options::kRows[row].option, cOpcoes[row]->checked());
+    return chosen;
+}
+
+void TFormOpcoes::setChosen(listing_options::Chosen chosen)
+{
+    // One state for all the boxes: the rule runs on the user's click only.
+    settingBoxes_ = true;
+    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
+        cOpcoes[row]->setChecked(chosen.on(listing_options::kRows[row].option));
+    settingBoxes_ = false;
+}
+
+void TFormOpcoes::cOpcaoClick(std::size_t row)
+{
+    if (settingBoxes_)
+        return;
+    setChosen(listing_options::afterToggle(chosen(), listing_options::kRows[row].option, cOpcoes[row]->checked()));
+}
+
+void TFormOpcoes::btOKClick()
+{
+    confirmed_ = true;
+    hide();
+}
+
+void TFormOpcoes::btCancelarClick()
+{
+    hide();
+}
