@@ -4,7 +4,7 @@ find_program(ORDIVEX_MAKENSIS makensis)
 if(NOT ORDIVEX_MAKENSIS)
   message(FATAL_ERROR "makensis (Debian package nsis) makes the setup program: run bash tools/build-windows")
 endif()
-set(ORDIVEX_SETUP ${PROJECT_BINARY_DIR}/ordivex-${PROJECT_VERSION}-setup.exe)
+set(ORDIVEX_SETUP ${PROJECT_BINARY_DIR}/ordivex-${PROJECT_VERSION}-setup.exe CACHE INTERNAL "The setup program")
 set(nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/ordivex.nsi)
 add_custom_command(OUTPUT ${ORDIVEX_SETUP}
   COMMAND ${ORDIVEX_MAKENSIS} -V2 -NOCD

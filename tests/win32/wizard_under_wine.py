@@ -153,7 +153,10 @@ class Wizard:
         line = self.wait_for(caption, lambda l: l[0] == "shown" and l[1] == caption and
                              self.count(lambda m: m[0] == "shown" and m[1] == caption) > seen_before)
         if line is None:
-            raise SystemExit(self.finish())
+            # Nothing after this can be checked: the run ends here, failed.
+            self.finish(timeout=5)
+            print("%d check(s) failed" % len(failures))
+            raise SystemExit(1)
         x, y = line[2].split(",")
         self.origin = (int(x), int(y))
         self.scale = int(line[3]) / 96.0

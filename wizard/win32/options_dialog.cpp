@@ -11,18 +11,19 @@ TFormOpcoes* FormOpcoes = nullptr;
 
 namespace {
 
-constexpr int kWidth = 320;
+// Named apart from the page frame's own sizes, which a page's members see first.
+constexpr int kDialogWidth = 320;
 constexpr int kFirstRow = 56;
 constexpr int kRowHeight = 24;
-constexpr int kSeparatorTop = kFirstRow + static_cast<int>(listing_options::kOptionCount) * kRowHeight + 6;
-constexpr int kHeight = kSeparatorTop + 1 + 34;
+constexpr int kDialogSeparator = kFirstRow + static_cast<int>(listing_options::kOptionCount) * kRowHeight + 6;
+constexpr int kDialogHeight = kDialogSeparator + 1 + 34;
 
 } // namespace
 
 TFormOpcoes::TFormOpcoes()
-    : PageWindow("ORDIVEX - Mais opções", DialogFrame{kWidth, kHeight, kSeparatorTop})
+    : PageWindow("ORDIVEX - Mais opções", DialogFrame{kDialogWidth, kDialogHeight, kDialogSeparator})
 {
-    Label1 = addLabel({10, 9, kWidth - 20, 25}, "Mais opções da listagem:", kTitleFont, win32::Label::kRight);
+    Label1 = addLabel({10, 9, kDialogWidth - 20, 25}, "Mais opções da listagem:", kTitleFont, win32::Label::kRight);
     for (std::size_t row = 0; row < listing_options::kRows.size(); ++row) {
         const int y = kFirstRow + static_cast<int>(row) * kRowHeight;
         lOpcoes.push_back(addLabel({45, y, 0, 0}, std::string(listing_options::kRows[row].caption), kTextFont));
@@ -30,8 +31,8 @@ TFormOpcoes::TFormOpcoes()
         box->setOnClick([this, row] { cOpcaoClick(row); });
         cOpcoes.push_back(box);
     }
-    btOK = addButton({kWidth - 6 - 2 * 95, kSeparatorTop + 8, 95, 24}, "&OK", "glyph_continue");
-    btCancelar = addButton({kWidth - 6 - 95, kSeparatorTop + 8, 95, 24}, "&Cancelar", "glyph_exit");
+    btOK = addButton({kDialogWidth - 6 - 2 * 95, kDialogSeparator + 8, 95, 24}, "&OK", "glyph_continue");
+    btCancelar = addButton({kDialogWidth - 6 - 95, kDialogSeparator + 8, 95, 24}, "&Cancelar", "glyph_exit");
     btOK->setOnClick([this] { btOKClick(); });
     btCancelar->setOnClick([this] { btCancelarClick(); });
 }
