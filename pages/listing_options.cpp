@@ -47,6 +47,27 @@ Chosen afterToggle(Chosen chosen, Option option, bool on, std::span<const Row> r
     });
 }
 
+Boxes boxesOf(Chosen chosen)
+{
+    Boxes boxes{};
+    for (std::size_t row = 0; row < kRows.size(); ++row)
+        boxes[row] = chosen.on(kRows[row].option);
+    return boxes;
+}
+
+Chosen chosenOf(const Boxes& boxes)
+{
+    Chosen chosen;
+    for (std::size_t row = 0; row < kRows.size(); ++row)
+        chosen.set(kRows[row].option, boxes[row]);
+    return chosen;
+}
+
+Boxes boxesAfterClick(const Boxes& boxes, std::size_t row)
+{
+    return boxesOf(afterToggle(chosenOf(boxes), kRows[row].option, boxes[row]));
+}
+
 std::string summaryLine(Chosen chosen, std::span<const Row> rows)
 {
     std::string line;

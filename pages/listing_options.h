@@ -52,6 +52,13 @@ Chosen afterToggle(Chosen chosen, Option option, bool on, std::span<const Row> r
 // turning on what the options on need.
 Chosen completed(Chosen chosen, std::span<const Row> rows = kRows);
 
+// The dialog's check boxes, one per row in the table's order, and what a
+// click on one of them leaves ticked.
+using Boxes = std::array<bool, kOptionCount>;
+Boxes boxesOf(Chosen chosen);
+Chosen chosenOf(const Boxes& boxes);
+Boxes boxesAfterClick(const Boxes& boxes, std::size_t row);
+
 // Page 2's line: "Opções: " and the options on, joined by ", ", ended by a
 // full stop; empty when none is on.
 std::string summaryLine(Chosen chosen, std::span<const Row> rows = kRows);

@@ -75,6 +75,11 @@ const Case kCases[] = {
     {"the real table needs nothing of what it lacks",
      [] { return onList(completed(with({Option::Search}))); }, "search"},
 
+    {"a click on a box leaves the others",
+     [] { return onList(chosenOf(boxesAfterClick(Boxes{true, true}, 0))); }, "details+search"},
+    {"boxes and choices read each other back",
+     [] { return onList(chosenOf(boxesOf(with({Option::Search})))); }, "search"},
+
     {"remembered true", [] { return std::to_string(flagFromText("true").value_or(false)); }, "1"},
     {"remembered false", [] { return std::to_string(flagFromText("false").value_or(true)); }, "0"},
     {"remembered damaged value is no value", [] { return std::to_string(flagFromText("tru").has_value()); }, "0"},

@@ -204,14 +204,17 @@ class Wizard:
                              lambda l: l[0] == "folder-chosen" and self.count(lambda m: m[0] == "folder-chosen") > chosen)
         return line[1] if line else None
 
-    def choose_options(self, boxes, confirm, shot=None):
-        """Opens "Mais opções..." on page 2, ticks `boxes`, photographs the
-        dialog and confirms or cancels; the page's origin is kept."""
+    def choose_options(self, boxes, confirm, shot=None, shot_before=None):
+        """Opens "Mais opções..." on page 2, clicks `boxes`, photographs the
+        dialog before or after and confirms or cancels; the page's origin is
+        kept."""
         page, scale = self.origin, self.scale
         seen = self.count(lambda l: l[0] == "shown" and l[1] == OPTIONS)
         answered = self.count(lambda l: l[0] == "options")
         self.click(*MAIS_OPCOES)
         self.wait_for_page(OPTIONS, seen_before=seen)
+        if shot_before:
+            self.screenshot(shot_before, *OPTIONS_SIZE)
         for box in boxes:
             self.click(*OPTION_BOXES[box])
         if shot:
@@ -391,14 +394,35 @@ def full_run(wine, display, args, shots):
 
 
 def registry(wine, key):
-    """The values of one registry key, by name: (type, data)."""
-    listing = subprocess.run(["wine", "reg", "query", key], env=wine.env, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace")
-    values = {}
-    for line in listing.splitlines():
-        fields = line.strip().split(None, 2)
-        if len(fields) >= 2 and fields[1].startswith("REG_"):
-            values[fields[0]] = (fields[1], fields[2] if len(fields) > 2 else "")
+    """The values of one registry key (not of its sub-keys), by name:
+    (type, data), or None when the key does not exist. Read through an
+    export, which is UTF-16 whatever the console's code page."""
+    exported = os.path.join(wine.prefix, "drive_c", "ordivex-key.reg")
+    if os.path.exists(exported):
+        os.remove(exported)
+    result = subprocess.run(["wine", "reg", "export", key, "C:\\ordivex-key.reg", "/y"], env=wine.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=wine.env)
+    if result.returncode != 0 or not os.path.exists(exported):
+        return None
+    with open(exported, "rb") as f:
+        text = f.read().decode("utf-16")
+    os.remove(exported)
+    values, current = {}, None
+    for line in text.splitlines():
+        if line.startswith("["):
+            current = line.strip()[1:-1]
+            continue
+        if current is None or current.lower() != key.replace("HKCU", "HKEY_CURRENT_USER").lower() or "=" not in line:
+            continue
+        name, data = line.split("=", 1)
+        name = "" if name == "@" else name.strip('"').replace("\\\\", "\\")
+        if data.startswith('"'):
+            values[name] = ("REG_SZ", data[1:-1].replace('\\"', '"').replace("\\\\", "\\"))
+        elif data.startswith("dword:"):
+            values[name] = ("REG_DWORD", int(data[6:], 16))
+        else:
+            values[name] = ("other", data)
     return values
 
 
@@ -470,10 +494,14 @@ def scaled_run(wine, display, args, shots, dpi):
     wizard.keys("Tab", "Up")
     time.sleep(0.5)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
-    # Remembered from the run at 100%; looked at, and left as they are.
-    line = wizard.choose_options([], confirm=False, shot=os.path.join(shots, "options-%d.png" % percent))
+    # Remembered from the run at 100%: seen, then both cleared, which the
+    # line on the page follows.
+    line = wizard.choose_options([0, 1], confirm=False, shot_before=os.path.join(shots, "options-%d.png" % percent))
     check(line is not None and line[1:] == ["cancel", "Opções: tamanhos e datas, página de busca."],
           "the options remembered from the last run: %r" % line)
+    line = wizard.choose_options([0, 1], confirm=True)
+    check(line is not None and line[1:] == ["ok", ""], "both options cleared: %r" % line)
+    wizard.screenshot(os.path.join(shots, "page2-cleared-%d.png" % percent), 501, 337)
 
     wizard.click(304 + 47, 310 + 12)  # Continuar: the run starts
     wizard.wait_for("the run to start", lambda l: l[0] == "run-started")

@@ -50,26 +50,26 @@ bool TFormOpcoes::choose(listing_options::Chosen& chosen, win32::PageWindow& own
 
 listing_options::Chosen TFormOpcoes::chosen() const
 {
-    listing_options::Chosen chosen;
+    listing_options::Boxes boxes{};
     for (std::size_t row = 0; row < cOpcoes.size(); ++row)
-        chosen.set(listing_options::kRows[row].option, cOpcoes[row]->checked());
-    return chosen;
+        boxes[row] = cOpcoes[row]->checked();
+    return listing_options::chosenOf(boxes);
 }
 
 void TFormOpcoes::setChosen(listing_options::Chosen chosen)
 {
     // One state for all the boxes: the rule runs on the user's click only.
     settingBoxes_ = true;
+    const listing_options::Boxes boxes = listing_options::boxesOf(chosen);
     for (std::size_t row = 0; row < cOpcoes.size(); ++row)
-        cOpcoes[row]->setChecked(chosen.on(listing_options::kRows[row].option));
+        cOpcoes[row]->setChecked(boxes[row]);
     settingBoxes_ = false;
 }
 
 void TFormOpcoes::cOpcaoClick(std::size_t row)
 {
-    if (settingBoxes_)
-        return;
-    setChosen(listing_options::afterToggle(chosen(), listing_options::kRows[row].option, cOpcoes[row]->checked()));
+    if (!settingBoxes_)
+        setChosen(listing_options::chosenOf(listing_options::boxesAfterClick(listing_options::boxesOf(chosen()), row)));
 }
 
 void TFormOpcoes::btOKClick()
