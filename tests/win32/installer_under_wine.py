@@ -166,10 +166,10 @@ def run(wine, display, args):
 
     os.remove(drive)
     shutil.rmtree(source)
-    files_after = files_under(os.path.join(wine.prefix, "drive_c"), skip=(os.path.join(wine.prefix, "drive_c", "windows"), temp))
+    files_after = files_under(drive_c, skip)
     check(files_after == files_before, "no file made or taken beyond the program's: made %r, taken %r"
           % (sorted(files_after - files_before), sorted(files_before - files_after)))
-    keys_after = wine.registry_keys()
+    keys_after = registry_keys(wine)
     ours = [k for k in keys_after - keys_before if "ordivex" in k.lower()]
     check(not ours, "no key of the program left: %r" % ours)
     check(not (keys_before - keys_after), "no other key taken: %r" % sorted(keys_before - keys_after))
