@@ -18,6 +18,7 @@ Exits 77 (skipped) where Wine, Xvfb or xdotool is missing.
 import argparse
 import getpass
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -104,6 +105,15 @@ def run(wine, display, args):
     skip = (os.path.join(drive_c, "windows"), os.path.join(local, "Temp"), os.path.join(home, "Temp"))
     files_before = files_under(drive_c, skip)
     keys_before = registry_keys(wine)
+
+    # The setup program carries the version information (UTF-16, as Windows
+    # shows it under its properties) and speaks Portuguese.
+    with open(args.setup, "rb") as f:
+        setup = f.read()
+    for name, value in (("ProductName", "Ordivex"), ("ProductVersion", args.version), ("CompanyName", "Ordivex")):
+        # The name, its end and up to one character of padding, the value.
+        pattern = re.escape(name.encode("utf-16-le")) + b"(\0\0){1,2}" + re.escape((value + "\0").encode("utf-16-le"))
+        check(re.search(pattern, setup) is not None, "the setup program's %s is %s" % (name, value))
 
     result = wine_run(wine, "wine", windows_path(args.setup), "/S")
     check(result.returncode == 0, "the silent install succeeds (exit %d)" % result.returncode)
