@@ -6,14 +6,15 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
-#include "listing/listing_run.h"
 #include "engine/generate_observer.h"
+#include "engine/listing.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
 #include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
 #include "resources/icons.h"
+#include "resources/search_page.h"
 #include "resources/stylesheet.h"
 
 #include <cerrno>
@@ -74,6 +75,18 @@ private:
     int unreadFolders_ = 0;
 };
 
+listing::Options listingOptions(const Arguments& parsed)
+{
+    listing::Options options;
+    options.listFiles = parsed.listFiles;
+    options.depth = parsed.depth;
+    options.jobs = parsed.jobs;
+    options.details = parsed.details;
+    options.search = parsed.search;
+    options.searchPage = resources::searchPageTemplate();
+    return options;
+}
+
 std::string withReason(const platform::Exception& failure)
 {
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
@@ -103,7 +116,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
 
     const platform::Picture dirIcon(resources::folderIconBmp());
     const platform::Picture fileIcon(resources::fileIconBmp());
-    const platform::StringList css(resources::styleSheetLines());
+    const platform::StringList css(resources::styleSheetFor(resources::styleSheetLines(), parsed.details));
 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
@@ -111,18 +124,11 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     RunObserver observer(err, std::move(progress));
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
-    listing_run::Options options;
-    options.listFiles = parsed.listFiles;
-    options.depth = parsed.depth;
-    options.jobs = parsed.jobs;
-    options.details = parsed.details;
-    options.search = parsed.search;
-
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        listing_run::run(list, options, {css, dirIcon, fileIcon}, &observer);
+        listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed), &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");

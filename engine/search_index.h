@@ -9,23 +9,21 @@
 //   ordivexBusca.pasta(ID, "folder as the pages show it", "its page, from the top");
 //   ordivexBusca.itens(FOLDER, ["name", ...], [index, OWN, ...]);
 //   ordivexBusca.fim(PIECE);
-// Folders get their IDs in the order of a one-thread walk (children before
-// their parent, in the order the folder read met them), whatever the order the
-// pages were written in, so every ID is defined in the same piece or an earlier
-// one and the files are the same for any number of threads. A page written
-// before its turn waits, its table copied, until those before it are in. The
+// Folders get their IDs in the order the pages are told of, which must be the
+// order of a one-job walk (children before their parent, in the order the
+// folder read met them): the index listens behind walk::InWalkOrder, so every
+// ID is defined in the same piece or an earlier one and the files are the
+// same for any number of jobs. The
 // second list of `itens` names the entries that are folders, by their index in
 // the call, each with the ID of its own page or -1. Strings are pure ASCII:
 // everything else, and < > & and the line separators, as \uXXXX; any byte
 // that is not UTF-8, and a C1 control, as U+FFFD, as the pages show them. Links are %XX-escaped as the pages' links are,
 // so a name that is not UTF-8 still links exactly.
 
-#include "engine/listing_extras.h"
+#include "engine/walk_listener.h"
 #include "platform/folder.h"
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,15 +42,14 @@ void appendScriptString(std::string& out, std::string_view bytes);
 std::string pieceName(std::size_t piece);
 std::string pieceFile(std::size_t piece);
 
-class SearchIndex : public PageObserver {
+class SearchIndex : public walk::Listener {
 public:
     // For the listing `listName` written to `destination` to `maxLevel`.
     SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
                 std::size_t pieceBytes = kPieceBytes);
 
-    // One call at a time.
-    void pageWritten(const DirList& sorted, const std::string& pageFolder,
-                     const std::vector<std::uint32_t>& place, std::uint32_t subPages) override;
+    // One call at a time, in the order of a one-job walk.
+    void pageWritten(const walk::Folder& folder) override;
     // Writes the last piece and the search page from its template, where
     // {{ORIGEM}} becomes the source folder (as page text), {{PECAS}} the number
     // of pieces and {{ITENS}} the number of entries. Raises as the saves do.
@@ -60,34 +57,11 @@ public:
 
     std::size_t entries() const { return entries_; }
     std::size_t pieces() const { return written_; }
-    // Pages told of but not yet in the data, waiting for their turn.
-    std::size_t waiting() const { return early_.size(); }
 
 private:
-    using Place = std::vector<std::uint32_t>;
-    // A page told of before its turn: what the data needs of its table, kept
-    // as compactly as it can be (many may wait while a big sub-tree is walked),
-    // read the way a table is read.
-    struct EarlyPage {
-        EarlyPage(const DirList& sorted, std::string url, const Place& place);
-        std::int32_t count() const { return static_cast<std::int32_t>(kinds.size()); }
-        std::string_view nameRef(std::int32_t k) const;
-        std::string_view kindAt(std::int32_t k) const { return {&kinds[static_cast<std::size_t>(k)], 1}; }
-
-        std::string path;
-        std::int32_t level;
-        std::string listName;
-        std::string names;             // side by side
-        std::vector<std::size_t> ends; // where each name ends in `names`
-        std::string kinds;             // one mark per entry
-        std::string url;
-        Place place;
-    };
-
     std::string pageUrl(const std::string& pageFolder) const;
-    // Adds a sorted table, or an early page, to the data.
-    template <class Table>
-    void add(const Table& sorted, const std::string& url);
+    // Adds a sorted table to the data.
+    void add(const DirList& sorted, const std::string& url);
     void flushIfFull();
     void flush();
 
@@ -107,10 +81,6 @@ private:
     // Per level, the IDs of the pages written whose parent's page is not yet:
     // the parent's table then finds its sub-folders' pages by name.
     std::vector<std::unordered_map<std::string, std::int64_t>> waiting_;
-    // The place of the last page added, none before the first; and the pages
-    // written early, each under the place of the page that comes just before it.
-    std::optional<Place> last_;
-    std::map<Place, EarlyPage> early_;
 };
 
 } // namespace search_index

@@ -1,12 +1,17 @@
 #include "pages/listing_options.h"
 
+#include "resources/search_page.h"
+
 namespace listing_options {
 
 const std::array<Row, kOptionCount> kRows{{
     {Option::Details, "details", "Mostrar tamanhos e datas", "tamanhos e datas", std::nullopt,
-     [](listing_run::Options& options) { options.details = true; }},
+     [](listing::Options& options) { options.details = true; }},
     {Option::Search, "search", "Criar página de busca", "página de busca", std::nullopt,
-     [](listing_run::Options& options) { options.search = true; }},
+     [](listing::Options& options) {
+         options.search = true;
+         options.searchPage = resources::searchPageTemplate();
+     }},
 }};
 
 namespace {
@@ -82,7 +87,7 @@ std::string summaryLine(Chosen chosen, std::span<const Row> rows)
     return line;
 }
 
-listing_run::Options applied(Chosen chosen, listing_run::Options base)
+listing::Options applied(Chosen chosen, listing::Options base)
 {
     for (const Row& row : kRows)
         if (chosen.on(row.option))

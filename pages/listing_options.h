@@ -7,7 +7,7 @@
 // Every option is off until chosen, so a user who never opens the dialog gets
 // the default pages byte for byte.
 
-#include "listing/listing_run.h"
+#include "engine/listing.h"
 
 #include <array>
 #include <bitset>
@@ -28,7 +28,7 @@ struct Row {
     std::string_view caption; // the dialog's check box
     std::string_view inLine;  // page 2's line of the options on
     std::optional<Option> needs;
-    void (*apply)(listing_run::Options&);
+    void (*apply)(listing::Options&);
 };
 
 extern const std::array<Row, kOptionCount> kRows;
@@ -63,8 +63,9 @@ Boxes boxesAfterClick(const Boxes& boxes, std::size_t row);
 // full stop; empty when none is on.
 std::string summaryLine(Chosen chosen, std::span<const Row> rows = kRows);
 
-// The run's options with these on, the rest as `base` has them.
-listing_run::Options applied(Chosen chosen, listing_run::Options base);
+// The run's options with these on (the search page from its template), the
+// rest as `base` has them.
+listing::Options applied(Chosen chosen, listing::Options base);
 
 // A remembered value, as the settings hold it: "true" or "false", nothing
 // else; anything else (a damaged or foreign value) is not a value.

@@ -14,7 +14,7 @@
 #include "qt/folder_picker.h"
 #include "qt/handler.h"
 #include "engine/page_folder_check.h"
-#include "listing/listing_run.h"
+#include "engine/listing.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -104,11 +104,11 @@ void TForm2::btOpcoesClick()
     showOptions();
 }
 
-platform::StringList TForm2::cssLines() const
+std::vector<std::string> TForm2::cssLines() const
 {
-    platform::StringList lines;
+    std::vector<std::string> lines;
     for (const QString& line : css->toPlainText().split(QLatin1Char('\n')))
-        lines.add(line.toStdString());
+        lines.push_back(line.toStdString());
     return lines;
 }
 
@@ -150,11 +150,11 @@ void TForm2::generateListing(DirList& list)
 {
     // Read on this thread; the worker only reads the copies and the pictures,
     // which nothing changes while the page waits.
-    listing_run::Options options;
+    listing::Options options;
     options.listFiles = cArquivos->isChecked();
     options.depth = c22->value();
     options = listing_options::applied(opcoes, options);
-    const platform::StringList lines = cssLines();
+    const platform::StringList lines(resources::styleSheetFor(cssLines(), options.details));
 
     wizard::RunProgress progress;
     const auto showProgress = [&] { eProgresso->setText(progress.line(eProgresso->fontMetrics(), eProgresso->width())); };
@@ -163,7 +163,7 @@ void TForm2::generateListing(DirList& list)
     // Gone when the run ends, before a failure is shown.
     const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
     gui::runBusy(
-        [&] { listing_run::run(list, options, {lines, ImgDir->picture(), ImgArq->picture()}, &progress); },
+        [&] { listing::make(list, {ImgDir->picture(), ImgArq->picture(), lines}, options, &progress); },
         showProgress);
 }
 

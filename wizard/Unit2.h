@@ -11,6 +11,9 @@
 
 #include "ui_Unit2.h"
 
+#include <string>
+#include <vector>
+
 class TForm2 : public gui::PageFrame, public Ui::TForm2 {
     Q_OBJECT
 
@@ -31,7 +34,7 @@ public:
 
 private:
     void showOptions();
-    platform::StringList cssLines() const;
+    std::vector<std::string> cssLines() const;
     // Runs the generator on a worker thread while the page waits, its
     // progress shown in the bottom row.
     void generateListing(DirList& list);

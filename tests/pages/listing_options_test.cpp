@@ -110,7 +110,7 @@ TEST(ListingOptionsRows, runAsTheBatchCommandOption)
 {
     test_support::TempTree tree;
     test_support::makeFolders(tree / "source");
-    const listing_run::Options none = applied(Chosen(), listing_run::Options());
+    const listing::Options none = applied(Chosen(), listing::Options());
     for (const Row& row : kRows) {
         SCOPED_TRACE(std::string(row.key));
         cli::Arguments parsed;
@@ -118,7 +118,7 @@ TEST(ListingOptionsRows, runAsTheBatchCommandOption)
         ASSERT_TRUE(cli::parseArguments({"--" + std::string(row.key), tree / "source", tree.path(), "x"},
                                         tree.path(), parsed, error))
             << error;
-        const listing_run::Options options = applied(with({row.option}), listing_run::Options());
+        const listing::Options options = applied(with({row.option}), listing::Options());
         EXPECT_EQ(options.details, parsed.details);
         EXPECT_EQ(options.search, parsed.search);
         EXPECT_EQ(options.listFiles, none.listFiles);

@@ -8,7 +8,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/page_folder_check.h"
-#include "listing/listing_run.h"
+#include "engine/listing.h"
 #include "pages/page_rules.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -126,10 +126,11 @@ void TForm2::btContinuarClick()
     DirList& list = *Form1->list;
     list.listName = eNome->text();
     list.outDir = eDir->text();
-    listing_run::Options options;
+    listing::Options options;
     options.listFiles = cArquivos->checked();
     options.depth = c22->value();
     options = listing_options::applied(opcoes, options);
+    const platform::StringList sheet(resources::styleSheetFor(css, options.details));
 
     // A failure is shown once the page is usable again, so the name or the
     // destination can be corrected and the run repeated. Page 3 follows only
@@ -140,7 +141,7 @@ void TForm2::btContinuarClick()
                 *this,
                 [&](GenerateObserver& progress) {
                     try {
-                        listing_run::run(list, options, {css, ImgDir, ImgArq}, &progress);
+                        listing::make(list, {ImgDir, ImgArq, sheet}, options, &progress);
                     } catch (const page_folder_check::EPageFolderOverlap&) {
                         // Refused before anything was written; said in the wizard's language.
                         throw platform::Exception(std::string(page_rules::kOverlapRefusal));

@@ -8,6 +8,9 @@
 #include "platform/string_list.h"
 #include "win32/page_window.h"
 
+#include <string>
+#include <vector>
+
 class TForm2 : public win32::PageWindow {
 public:
     TForm2();
@@ -32,7 +35,7 @@ public:
     win32::Label* eOpcoes;
     win32::GlyphButton* btContinuar;
     win32::GlyphButton* btSair;
-    platform::StringList css;
+    std::vector<std::string> css;
     platform::Picture ImgDir;
     platform::Picture ImgArq;
     // The options chosen behind "Mais opções...", remembered between runs.
