@@ -149,9 +149,9 @@ class Wizard:
     def count(self, predicate):
         return len([line for line in self.lines() if predicate(line)])
 
-    def wait_for_page(self, caption, seen_before=0):
+    def wait_for_page(self, caption, seen_before=0, timeout=30):
         line = self.wait_for(caption, lambda l: l[0] == "shown" and l[1] == caption and
-                             self.count(lambda m: m[0] == "shown" and m[1] == caption) > seen_before)
+                             self.count(lambda m: m[0] == "shown" and m[1] == caption) > seen_before, timeout)
         if line is None:
             # Nothing after this can be checked: the run ends here, failed.
             self.finish(timeout=5)
@@ -513,7 +513,8 @@ def scaled_run(wine, display, args, shots, dpi):
     if during:
         wizard.screenshot(os.path.join(shots, "running-%d.png" % percent), 501, 337)
     check(during, "the run lasted past the input sent during it (make the tree bigger)")
-    wizard.wait_for_page(PAGE3)
+    # 15,000 entries under Wine: well over 30 s on a loaded machine.
+    wizard.wait_for_page(PAGE3, timeout=240)
     time.sleep(1.5)
     check(wizard.process.poll() is None, "input during the run was dropped, not replayed")
     check(wizard.count(lambda l: l[0] == "shown") == 3, "no page came and went after the run")
