@@ -517,7 +517,7 @@ def scaled_run(wine, display, args, shots, dpi):
     wizard.wait_for_page(PAGE3, timeout=240)
     time.sleep(1.5)
     check(wizard.process.poll() is None, "input during the run was dropped, not replayed")
-    check(wizard.count(lambda l: l[0] == "shown") == 3, "no page came and went after the run")
+    check(wizard.count(lambda l: l[0] == "shown" and l[1] != OPTIONS) == 3, "no page came and went after the run")
     wizard.screenshot(os.path.join(shots, "page3-%d.png" % percent), 501, 337)
     check(os.path.exists(os.path.join(wine.desktop, DESTINATION, "Escala", "sub", "pasta 2999", "Lista.html")),
           "the run at %d%% wrote its pages" % percent)
