@@ -426,6 +426,25 @@ def registry(wine, key):
     return values
 
 
+def set_registry(wine, key, values):
+    """Sets values of one registry key, {name: (type, data)}, through an
+    import, which is UTF-16 whatever the console's code page."""
+    lines = ["Windows Registry Editor Version 5.00", "", "[%s]" % key.replace("HKCU", "HKEY_CURRENT_USER")]
+    for name, (kind, data) in values.items():
+        if kind == "REG_DWORD":
+            value = "dword:%08x" % int(data)
+        else:
+            value = '"%s"' % str(data).replace("\\", "\\\\").replace('"', '\\"')
+        lines.append('"%s"=%s' % (name, value))
+    imported = os.path.join(wine.prefix, "drive_c", "ordivex-set.reg")
+    with open(imported, "w", encoding="utf-16", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run(["wine", "reg", "import", "C:\\ordivex-set.reg"], env=wine.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=wine.env)
+    os.remove(imported)
+
+
 def started_on_folder_run(wine, display, args, shots):
     """Started as Explorer's context menu starts it: on a folder with its
     trailing backslash, on a drive as "%1" quotes it, and on no folder."""
@@ -440,6 +459,14 @@ def started_on_folder_run(wine, display, args, shots):
     batch = os.path.join(args.work, "drive.bat")
     with open(batch, "w", newline="\r\n") as f:
         f.write('"%s" "R:\\"\n' % windows_path(args.wizard))
+    # What a damaged or foreign registry holds: the wrong types, a text that
+    # is no flag, a folder that is gone. Page 2 must show no option, and the
+    # destination dialog open where it does by default.
+    good = registry(wine, "HKCU\\Software\\Ordivex\\options") or {}
+    last = registry(wine, "HKCU\\Software\\Ordivex") or {}
+    set_registry(wine, "HKCU\\Software\\Ordivex\\options",
+                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim")})
+    set_registry(wine, "HKCU\\Software\\Ordivex", {"lastDestination": ("REG_SZ", "Z:\\ordivex-sumiu-de-vez")})
     for label, exe, arguments, expected in (
             ("folder", args.wizard, [source + "\\"], source),
             ("drive", "cmd", ["/c", windows_path(batch)], "R:\\"),
@@ -453,6 +480,14 @@ def started_on_folder_run(wine, display, args, shots):
             wizard.screenshot(os.path.join(shots, "page1-started-%s-100.png" % label.replace(" ", "-")), 501, 340)
             wizard.click(304 + 47, 310 + 12)  # Continuar, on at once
             wizard.wait_for_page(PAGE2)
+            if label == "folder":
+                shown = [l[1:] for l in wizard.lines() if l[0] == "options-line"]
+                check(shown == [[""]], "damaged settings: page 2 shows no option: %r" % shown)
+                wizard.click(413 + 13, 178 + 11)
+                opened = wizard.wait_for("the folder dialog", lambda l: l[0] == "folder-dialog")
+                check(opened is not None and opened[3:] == [""],
+                      "damaged settings: the destination dialog opens as by default: %r" % opened)
+                wizard.keys("Escape")
             wizard.click(399 + 47, 310 + 12)  # Sair
         else:
             wizard.click(304 + 47, 310 + 12)  # Continuar stays off
@@ -461,6 +496,9 @@ def started_on_folder_run(wine, display, args, shots):
             wizard.click(399 + 47, 310 + 12)  # Sair
         check(wizard.count(lambda l: l[0] == "error") == 0, "started on a %s: no message" % label)
         check(wizard.finish(), "started on a %s: Sair ends the program" % label)
+    # The good values back, for the runs that follow.
+    set_registry(wine, "HKCU\\Software\\Ordivex\\options", good)
+    set_registry(wine, "HKCU\\Software\\Ordivex", last)
 
 
 def make_big_source(desktop, folders=3000, files=5):

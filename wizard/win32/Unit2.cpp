@@ -16,6 +16,7 @@
 #include "win32/background_run.h"
 #include "win32/folder_dialog.h"
 #include "win32/handler.h"
+#include "win32/test_log.h"
 
 using namespace wizard_win32;
 using win32::Label;
@@ -84,6 +85,7 @@ void TForm2::FormShow()
 void TForm2::showOptions()
 {
     eOpcoes->setText(listing_options::summaryLine(opcoes));
+    win32::TestLog::write({"options-line", eOpcoes->text()});
 }
 
 void TForm2::FormClose()
