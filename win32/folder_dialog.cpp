@@ -16,11 +16,19 @@ constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_NONEWFOLDERBUTTON;
 // Room for the long form of a path, beyond the old 260-character limit.
 constexpr DWORD kLongPathCharacters = 32768;
 
-// Selects the start folder, given as `data`, once the browser is up.
-int CALLBACK onBrowse(HWND dialog, UINT message, LPARAM, LPARAM data)
+// Selects the start folder, given as `data`, once the browser is up, and
+// tells the test hook which folder the dialog has selected.
+int CALLBACK browseCallback(HWND dialog, UINT message, LPARAM item, LPARAM data)
 {
     if (message == BFFM_INITIALIZED && data != 0)
         SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+    if (message == BFFM_SELCHANGED && TestLog::active()) {
+        std::vector<wchar_t> buffer(kLongPathCharacters, L'\0');
+        if (SHGetPathFromIDListEx(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), buffer.data(), kLongPathCharacters,
+                                  GPFIDL_DEFAULT) == FALSE)
+            buffer[0] = L'\0';
+        TestLog::write({"folder-selected", narrow(buffer.data())});
+    }
     return 0;
 }
 
@@ -38,15 +46,24 @@ bool FolderDialog::selectDirectory(const std::string& caption, std::string& path
     browse.pidlRoot = nullptr;
     browse.lpszTitle = instruction.c_str();
     browse.ulFlags = kFlags;
-    const std::wstring start = wide(startFolder);
-    if (!start.empty()) {
-        browse.lpfn = onBrowse;
-        browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+// Selects the start folder, given as `data`, once the browser is up, and
+// tells the test hook which folder the dialog has selected.
+int CALLBACK browseCallback(HWND dialog, UINT message, LPARAM item, LPARAM data)
+{
+    if (message == BFFM_INITIALIZED && data != 0)
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+    if (message == BFFM_SELCHANGED && TestLog::active()) {
+        std::vector<wchar_t> buffer(kLongPathCharacters, L'\0');
+        if (SHGetPathFromIDListEx(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), buffer.data(), kLongPathCharacters,
+                                  GPFIDL_DEFAULT) == FALSE)
+            buffer[0] = L'\0';
+        TestLog::write({"folder-selected", narrow(buffer.data())});
     }
 
     PIDLIST_ABSOLUTE chosen = nullptr;
     {
         const Application::ModalScope modal;
+        const TestLog::ModalReady ready("folder-dialog-ready");
         const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
         chosen = SHBrowseForFolderW(&browse);
         SetErrorMode(errorMode);

@@ -1,6 +1,7 @@
 #pragma once
-// The folder picker: the shell's folder browser rooted at the desktop, the
-// folder it is given (if any) selected as it opens, file-system folders only and no button that makes a folder.
+// The folder dialog: the shell's folder browser rooted at the desktop, the
+// folder it is given (if any) selected as it opens, file-system folders only
+// and no button that makes a folder.
 // It is owned by the application window and every page is disabled while it
 // is open; the system's critical-error boxes (a drive that is not ready) stay
 // away meanwhile.

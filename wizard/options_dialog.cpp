@@ -5,6 +5,8 @@
 #include "qt/handler.h"
 #include "qt/label.h"
 #include "qt/page_palette.h"
+#include "qt/page_text.h"
+#include "pages/page_texts.h"
 
 #include <QPainter>
 
@@ -25,7 +27,9 @@ int separatorTop()
 
 TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
 {
-    setWindowTitle(QStringLiteral("ORDIVEX - Mais opções"));
+    namespace texts = page_texts::options;
+    using gui::pageText;
+    setWindowTitle(pageText(texts::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
@@ -42,7 +46,7 @@ TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
         label->setText(text);
         return label;
     };
-    Label1 = textLabel({10, 9, kWidth - 20, 25}, QStringLiteral("Mais opções da listagem:"), 21);
+    Label1 = textLabel({10, 9, kWidth - 20, 25}, pageText(texts::kTitle), 21);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setBold(true);
     Label1->setFont(titleFont);
@@ -55,9 +59,7 @@ TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
         box->setObjectName(QStringLiteral("cOpcao%1").arg(row));
         cOpcoes.push_back(box);
         gui::Label* label = textLabel({45, y, kWidth - 60, 16},
-                                      QString::fromUtf8(listing_options::kRows[row].caption.data(),
-                                                        static_cast<qsizetype>(listing_options::kRows[row].caption.size())),
-                                      13);
+                                      pageText(listing_options::kRows[row].caption), 13);
         lOpcoes.push_back(label);
         connect(box, &QCheckBox::toggled, this, [this, row] { gui::runHandler([this, row] { cOpcaoClick(row); }); });
     }
@@ -65,11 +67,11 @@ TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
     const int buttonTop = separatorTop() + 8;
     btOK = new gui::GlyphButton(this);
     btOK->setGeometry(kWidth - 6 - 95 - 95, buttonTop, 95, 24);
-    btOK->setText(QStringLiteral("&OK"));
+    btOK->setText(pageText(texts::kOK));
     btOK->setGlyph(QStringLiteral(":/artwork/glyph_continue.svg"));
     btCancelar = new gui::GlyphButton(this);
     btCancelar->setGeometry(kWidth - 6 - 95, buttonTop, 95, 24);
-    btCancelar->setText(QStringLiteral("&Cancelar"));
+    btCancelar->setText(pageText(texts::kCancelar));
     btCancelar->setGlyph(QStringLiteral(":/artwork/glyph_exit.svg"));
     connect(btOK, &QToolButton::clicked, this, &QDialog::accept);
     connect(btCancelar, &QToolButton::clicked, this, &QDialog::reject);

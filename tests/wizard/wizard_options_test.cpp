@@ -8,7 +8,7 @@
 
 #include "cli/run.h"
 #include "qt/check_box.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "qt/glyph_button.h"
 #include "qt/label.h"
 
@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-using gui::FolderPicker;
+using gui::FolderDialog;
 
 namespace {
 
@@ -84,7 +84,7 @@ class WizardOptionsTest : public QObject {
 
     void goToPage2()
     {
-        FolderPicker::queueAnswer(source);
+        FolderDialog::queueAnswer(source);
         click(Form1->btSelecionar);
         click(Form1->btContinuar);
         QVERIFY(Form2->isVisible());
@@ -117,7 +117,7 @@ private slots:
     void init() { wizard->restart(); }
     void cleanup()
     {
-        QCOMPARE(FolderPicker::queuedAnswers(), 0);
+        QCOMPARE(FolderDialog::queuedAnswers(), 0);
         QVERIFY2(wizard->shownErrors.isEmpty(), qPrintable(wizard->shownErrors.join(QLatin1Char('|'))));
     }
     void cleanupTestCase()
@@ -217,7 +217,7 @@ private slots:
 
         goToPage2();
         QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos"));
-        FolderPicker::queueAnswer(byWizard);
+        FolderDialog::queueAnswer(byWizard);
         click(Form2->btSelecionar);
         if (!files)
             click(Form2->cArquivos);
@@ -255,10 +255,10 @@ private slots:
         goToPage2();
         tick({0});
         QTest::keyClicks(Form2->eNome, QStringLiteral("Lembrado"));
-        FolderPicker::queueAnswer(destination);
+        FolderDialog::queueAnswer(destination);
         click(Form2->btSelecionar);
         // Nothing remembered yet: the dialog opened in the home folder.
-        QVERIFY(FolderPicker::lastStartFolder().isEmpty());
+        QVERIFY(FolderDialog::lastStartFolder().isEmpty());
         click(Form2->btContinuar);
         QVERIFY(Form3->isVisible());
 
@@ -273,9 +273,9 @@ private slots:
         goToPage2();
         QVERIFY(Form2->eDir->text().isEmpty());
         QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: tamanhos e datas."));
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
-        QCOMPARE(FolderPicker::lastStartFolder(), destination);
+        QCOMPARE(FolderDialog::lastStartFolder(), destination);
         QVERIFY(Form2->eDir->text().isEmpty());
     }
 
@@ -286,9 +286,9 @@ private slots:
                       "lastDestination=" + destination.toUtf8() + "\n\n[options]\nsearch=true\n");
         goToPage2();
         QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: página de busca."));
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
-        QCOMPARE(FolderPicker::lastStartFolder(), destination);
+        QCOMPARE(FolderDialog::lastStartFolder(), destination);
     }
 
     void damagedOrForeignSettingsAreIgnored_data()
@@ -308,9 +308,9 @@ private slots:
         writeSettings(wizard->settingsFile(), text);
         goToPage2();
         QVERIFY(Form2->eOpcoes->text().isEmpty());
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
-        QVERIFY(FolderPicker::lastStartFolder().isEmpty());
+        QVERIFY(FolderDialog::lastStartFolder().isEmpty());
         // And the wizard can still remember.
         tick({1});
         QCOMPARE(QSettings(wizard->settingsFile(), QSettings::IniFormat).value(QStringLiteral("options/search")).toString(),

@@ -11,6 +11,7 @@
 #include "pages/given_folder.h"
 #include "win32/wide_text.h"
 
+#include "pages/page_texts.h"
 #include "win32/application.h"
 #include "win32/handler.h"
 
@@ -51,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     win32::Application& application = win32::Application::instance();
     win32::runHandler([&] {
         application.initialize(instance);
-        application.setTitle("Ordivex (Beta)");
+        application.setTitle(std::string(page_texts::kApplicationTitle));
         Form1 = new TForm1();
         Form2 = new TForm2();
         Form3 = new TForm3();

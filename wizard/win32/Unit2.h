@@ -1,17 +1,17 @@
 #pragma once
 // Page 2: the listing's name, its destination, the two options and those
-// behind "Mais opções..."; runs the generator and shows page 3. Holds what every page folder gets a copy of:
-// the style sheet lines and the two icons.
+// behind "Mais opções..."; runs the generator and shows page 3. Holds what
+// every page folder gets a copy of: the style sheet lines and the two icons.
 
 #include "pages/listing_options.h"
 #include "platform/picture.h"
 #include "platform/string_list.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
 #include <string>
 #include <vector>
 
-class TForm2 : public win32::PageWindow {
+class TForm2 : public win32::PageFrame {
 public:
     TForm2();
 
@@ -30,7 +30,7 @@ public:
     win32::Label* c21;
     win32::SpinEdit* c22;
     win32::Label* c23;
-    win32::Label* progressLine;
+    win32::Label* eProgresso;
     win32::GlyphButton* btOpcoes;
     win32::Label* eOpcoes;
     win32::GlyphButton* btContinuar;

@@ -2,6 +2,7 @@
 
 #include "wizard/win32/page_fonts.h"
 
+#include "pages/page_texts.h"
 #include "win32/application.h"
 #include "win32/test_log.h"
 
@@ -21,23 +22,27 @@ constexpr int kDialogHeight = kDialogSeparator + 1 + 34;
 } // namespace
 
 TFormOpcoes::TFormOpcoes()
-    : PageWindow("ORDIVEX - Mais opções", DialogFrame{kDialogWidth, kDialogHeight, kDialogSeparator})
+    : PageFrame(page_texts::options::kCaption, DialogFrame{kDialogWidth, kDialogHeight, kDialogSeparator})
 {
-    Label1 = addLabel({10, 9, kDialogWidth - 20, 25}, "Mais opções da listagem:", kTitleFont, win32::Label::kRight);
+    namespace texts = page_texts::options;
+    Label1 = addLabel({10, 9, kDialogWidth - 20, 25}, std::string(texts::kTitle), kTitleFont, win32::Label::kRight);
+    // Named as their rows, so the test hook tells of their changes.
+    boxNames_.reserve(listing_options::kRows.size());
     for (std::size_t row = 0; row < listing_options::kRows.size(); ++row) {
         const int y = kFirstRow + static_cast<int>(row) * kRowHeight;
         lOpcoes.push_back(addLabel({45, y, 0, 0}, std::string(listing_options::kRows[row].caption), kTextFont));
         win32::CheckBox* box = addCheckBox({24, y + 1, 13, 13}, false);
+        box->setName(boxNames_.emplace_back("cOpcao" + std::to_string(row)));
         box->setOnClick([this, row] { cOpcaoClick(row); });
         cOpcoes.push_back(box);
     }
-    btOK = addButton({kDialogWidth - 6 - 2 * 95, kDialogSeparator + 8, 95, 24}, "&OK", "glyph_continue");
-    btCancelar = addButton({kDialogWidth - 6 - 95, kDialogSeparator + 8, 95, 24}, "&Cancelar", "glyph_exit");
+    btOK = addButton({kDialogWidth - 6 - 2 * 95, kDialogSeparator + 8, 95, 24}, std::string(texts::kOK), "glyph_continue");
+    btCancelar = addButton({kDialogWidth - 6 - 95, kDialogSeparator + 8, 95, 24}, std::string(texts::kCancelar), "glyph_exit");
     btOK->setOnClick([this] { btOKClick(); });
     btCancelar->setOnClick([this] { btCancelarClick(); });
 }
 
-bool TFormOpcoes::choose(listing_options::Chosen& chosen, win32::PageWindow& owner)
+bool TFormOpcoes::choose(listing_options::Chosen& chosen, win32::PageFrame& owner)
 {
     setChosen(chosen);
     confirmed_ = false;

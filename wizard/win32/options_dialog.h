@@ -5,17 +5,18 @@
 // "&Cancelar" or the close box drops it.
 
 #include "pages/listing_options.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
+#include <string>
 #include <vector>
 
-class TFormOpcoes : public win32::PageWindow {
+class TFormOpcoes : public win32::PageFrame {
 public:
     TFormOpcoes();
 
     // Shows `chosen` over `owner`, waits for the user and, after "&OK", gives
     // the choice back in it. False when the choice was dropped.
-    bool choose(listing_options::Chosen& chosen, win32::PageWindow& owner);
+    bool choose(listing_options::Chosen& chosen, win32::PageFrame& owner);
 
     win32::Label* Label1;
     std::vector<win32::CheckBox*> cOpcoes; // one per row of the table
@@ -31,6 +32,7 @@ private:
     listing_options::Chosen chosen() const;
     void setChosen(listing_options::Chosen chosen);
 
+    std::vector<std::string> boxNames_;
     bool settingBoxes_ = false;
     bool confirmed_ = false;
 };
