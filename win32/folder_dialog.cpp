@@ -46,19 +46,10 @@ bool FolderDialog::selectDirectory(const std::string& caption, std::string& path
     browse.pidlRoot = nullptr;
     browse.lpszTitle = instruction.c_str();
     browse.ulFlags = kFlags;
-// Selects the start folder, given as `data`, once the browser is up, and
-// tells the test hook which folder the dialog has selected.
-int CALLBACK browseCallback(HWND dialog, UINT message, LPARAM item, LPARAM data)
-{
-    if (message == BFFM_INITIALIZED && data != 0)
-        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
-    if (message == BFFM_SELCHANGED && TestLog::active()) {
-        std::vector<wchar_t> buffer(kLongPathCharacters, L'\0');
-        if (SHGetPathFromIDListEx(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), buffer.data(), kLongPathCharacters,
-                                  GPFIDL_DEFAULT) == FALSE)
-            buffer[0] = L'\0';
-        TestLog::write({"folder-selected", narrow(buffer.data())});
-    }
+    browse.lpfn = browseCallback;
+    const std::wstring start = wide(startFolder);
+    if (!start.empty())
+        browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
 
     PIDLIST_ABSOLUTE chosen = nullptr;
     {
