@@ -52,25 +52,32 @@ Chosen afterToggle(Chosen chosen, Option option, bool on, std::span<const Row> r
     });
 }
 
-Boxes boxesOf(Chosen chosen)
+OptionBoxes::OptionBoxes(std::function<bool(std::size_t)> checked, std::function<void(std::size_t, bool)> setChecked)
+    : checked_(std::move(checked)), setChecked_(std::move(setChecked))
 {
-    Boxes boxes{};
-    for (std::size_t row = 0; row < kRows.size(); ++row)
-        boxes[row] = chosen.on(kRows[row].option);
-    return boxes;
 }
 
-Chosen chosenOf(const Boxes& boxes)
+Chosen OptionBoxes::chosen() const
 {
     Chosen chosen;
     for (std::size_t row = 0; row < kRows.size(); ++row)
-        chosen.set(kRows[row].option, boxes[row]);
+        chosen.set(kRows[row].option, checked_(row));
     return chosen;
 }
 
-Boxes boxesAfterClick(const Boxes& boxes, std::size_t row)
+void OptionBoxes::show(Chosen chosen)
 {
-    return boxesOf(afterToggle(chosenOf(boxes), kRows[row].option, boxes[row]));
+    // A toolkit may tell of a change made in code as of a click.
+    showing_ = true;
+    for (std::size_t row = 0; row < kRows.size(); ++row)
+        setChecked_(row, chosen.on(kRows[row].option));
+    showing_ = false;
+}
+
+void OptionBoxes::clicked(std::size_t row)
+{
+    if (!showing_)
+        show(afterToggle(chosen(), kRows[row].option, checked_(row)));
 }
 
 std::string summaryLine(Chosen chosen, std::span<const Row> rows)

@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,12 +53,23 @@ Chosen afterToggle(Chosen chosen, Option option, bool on, std::span<const Row> r
 // turning on what the options on need.
 Chosen completed(Chosen chosen, std::span<const Row> rows = kRows);
 
-// The dialog's check boxes, one per row in the table's order, and what a
-// click on one of them leaves ticked.
-using Boxes = std::array<bool, kOptionCount>;
-Boxes boxesOf(Chosen chosen);
-Chosen chosenOf(const Boxes& boxes);
-Boxes boxesAfterClick(const Boxes& boxes, std::size_t row);
+// The dialog's check boxes, one per row in the table's order, as a toolkit
+// shows them: read and set through the two calls it gives. A click on one
+// applies the rules above to the others; the changes made here do not count
+// as clicks.
+class OptionBoxes {
+public:
+    OptionBoxes(std::function<bool(std::size_t row)> checked, std::function<void(std::size_t row, bool on)> setChecked);
+
+    Chosen chosen() const;
+    void show(Chosen chosen);
+    void clicked(std::size_t row);
+
+private:
+    std::function<bool(std::size_t)> checked_;
+    std::function<void(std::size_t, bool)> setChecked_;
+    bool showing_ = false;
+};
 
 // Page 2's line: "Opções: " and the options on, joined by ", ", ended by a
 // full stop; empty when none is on.

@@ -25,7 +25,9 @@ int separatorTop()
 
 } // namespace
 
-TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
+TFormOpcoes::TFormOpcoes(QWidget* owner)
+    : QDialog(owner), boxes_([this](std::size_t row) { return cOpcoes[row]->isChecked(); },
+                             [this](std::size_t row, bool on) { cOpcoes[row]->setChecked(on); })
 {
     namespace texts = page_texts::options;
     using gui::pageText;
@@ -82,35 +84,16 @@ TFormOpcoes::TFormOpcoes(QWidget* owner) : QDialog(owner)
 bool TFormOpcoes::choose(listing_options::Chosen& chosen, QWidget* owner)
 {
     TFormOpcoes dialog(owner);
-    dialog.setChosen(chosen);
+    dialog.boxes_.show(chosen);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    chosen = dialog.chosen();
+    chosen = dialog.boxes_.chosen();
     return true;
-}
-
-listing_options::Chosen TFormOpcoes::chosen() const
-{
-    listing_options::Boxes boxes{};
-    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
-        boxes[row] = cOpcoes[row]->isChecked();
-    return listing_options::chosenOf(boxes);
-}
-
-void TFormOpcoes::setChosen(listing_options::Chosen chosen)
-{
-    // One state for all the boxes: the rule runs on the user's click only.
-    settingBoxes_ = true;
-    const listing_options::Boxes boxes = listing_options::boxesOf(chosen);
-    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
-        cOpcoes[row]->setChecked(boxes[row]);
-    settingBoxes_ = false;
 }
 
 void TFormOpcoes::cOpcaoClick(std::size_t row)
 {
-    if (!settingBoxes_)
-        setChosen(listing_options::chosenOf(listing_options::boxesAfterClick(listing_options::boxesOf(chosen()), row)));
+    boxes_.clicked(row);
 }
 
 void TFormOpcoes::paintEvent(QPaintEvent*)

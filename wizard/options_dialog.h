@@ -26,9 +26,6 @@ public:
     // back in it. False when the choice was dropped.
     static bool choose(listing_options::Chosen& chosen, QWidget* owner);
 
-    listing_options::Chosen chosen() const;
-    void setChosen(listing_options::Chosen chosen);
-
     gui::Label* Label1;
     std::vector<gui::CheckBox*> cOpcoes; // one per row of the table
     std::vector<gui::Label*> lOpcoes;
@@ -41,5 +38,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool settingBoxes_ = false;
+    listing_options::OptionBoxes boxes_;
 };

@@ -75,11 +75,6 @@ const Case kCases[] = {
     {"the real table needs nothing of what it lacks",
      [] { return onList(completed(with({Option::Search}))); }, "search"},
 
-    {"a click on a box leaves the others",
-     [] { return onList(chosenOf(boxesAfterClick(Boxes{true, true}, 0))); }, "details+search"},
-    {"boxes and choices read each other back",
-     [] { return onList(chosenOf(boxesOf(with({Option::Search})))); }, "search"},
-
     {"remembered true", [] { return std::to_string(flagFromText("true").value_or(false)); }, "1"},
     {"remembered false", [] { return std::to_string(flagFromText("false").value_or(true)); }, "0"},
     {"remembered damaged value is no value", [] { return std::to_string(flagFromText("tru").has_value()); }, "0"},
@@ -103,6 +98,32 @@ TEST_P(ListingOptions, decides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListingOptions, testing::ValuesIn(kCases), test_support::ByDescription());
+
+// The dialog's boxes: shown, clicked, and a toolkit that reports the changes
+// made in code as clicks.
+TEST(ListingOptionsBoxes, followTheClicksAndNotTheirOwnChanges)
+{
+    std::array<bool, kOptionCount> boxes{};
+    int reportedClicks = 0;
+    OptionBoxes* seen = nullptr;
+    OptionBoxes view([&](std::size_t row) { return boxes[row]; },
+                     [&](std::size_t row, bool on) {
+                         if (boxes[row] != on) {
+                             boxes[row] = on;
+                             ++reportedClicks;
+                             seen->clicked(row);
+                         }
+                     });
+    seen = &view;
+    view.show(with({Option::Search}));
+    EXPECT_EQ(onList(view.chosen()), "search");
+    EXPECT_EQ(reportedClicks, 1);
+    boxes[0] = true; // the user ticks the first box
+    view.clicked(0);
+    EXPECT_EQ(onList(view.chosen()), "details+search");
+    view.show(Chosen());
+    EXPECT_EQ(onList(view.chosen()), "none");
+}
 
 // Each row's key is the batch command's option, and turning the row on asks
 // the run for exactly what that option asks for.

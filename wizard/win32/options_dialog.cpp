@@ -22,7 +22,9 @@ constexpr int kDialogHeight = kDialogSeparator + 1 + 34;
 } // namespace
 
 TFormOpcoes::TFormOpcoes()
-    : PageFrame(page_texts::options::kCaption, DialogFrame{kDialogWidth, kDialogHeight, kDialogSeparator})
+    : PageFrame(page_texts::options::kCaption, DialogFrame{kDialogWidth, kDialogHeight, kDialogSeparator}),
+      boxes_([this](std::size_t row) { return cOpcoes[row]->checked(); },
+             [this](std::size_t row, bool on) { cOpcoes[row]->setChecked(on); })
 {
     namespace texts = page_texts::options;
     Label1 = addLabel({10, 9, kDialogWidth - 20, 25}, std::string(texts::kTitle), kTitleFont, win32::Label::kRight);
@@ -44,37 +46,18 @@ TFormOpcoes::TFormOpcoes()
 
 bool TFormOpcoes::choose(listing_options::Chosen& chosen, win32::PageFrame& owner)
 {
-    setChosen(chosen);
+    boxes_.show(chosen);
     confirmed_ = false;
     win32::Application::instance().runModal(*this, owner);
     if (confirmed_)
-        chosen = this->chosen();
+        chosen = boxes_.chosen();
     win32::TestLog::write({"options", confirmed_ ? "ok" : "cancel", listing_options::summaryLine(chosen)});
     return confirmed_;
 }
 
-listing_options::Chosen TFormOpcoes::chosen() const
-{
-    listing_options::Boxes boxes{};
-    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
-        boxes[row] = cOpcoes[row]->checked();
-    return listing_options::chosenOf(boxes);
-}
-
-void TFormOpcoes::setChosen(listing_options::Chosen chosen)
-{
-    // One state for all the boxes: the rule runs on the user's click only.
-    settingBoxes_ = true;
-    const listing_options::Boxes boxes = listing_options::boxesOf(chosen);
-    for (std::size_t row = 0; row < cOpcoes.size(); ++row)
-        cOpcoes[row]->setChecked(boxes[row]);
-    settingBoxes_ = false;
-}
-
 void TFormOpcoes::cOpcaoClick(std::size_t row)
 {
-    if (!settingBoxes_)
-        setChosen(listing_options::chosenOf(listing_options::boxesAfterClick(listing_options::boxesOf(chosen()), row)));
+    boxes_.clicked(row);
 }
 
 void TFormOpcoes::btOKClick()

@@ -29,11 +29,8 @@ public:
     void btCancelarClick();
 
 private:
-    listing_options::Chosen chosen() const;
-    void setChosen(listing_options::Chosen chosen);
-
     std::vector<std::string> boxNames_;
-    bool settingBoxes_ = false;
+    listing_options::OptionBoxes boxes_;
     bool confirmed_ = false;
 };
 
