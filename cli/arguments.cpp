@@ -1,11 +1,13 @@
 #include "cli/arguments.h"
 
+#include "engine/auto_jobs.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
 #include "platform/path.h"
 
 #include <string_view>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -26,9 +28,13 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     return true;
 }
 
-// A whole number in kJobsRange, digits only.
+// A whole number in kJobsRange, digits only, or "auto" (0).
 bool parseJobs(std::string_view text, int& jobs)
 {
+    if (text == "auto") {
+        jobs = 0;
+        return true;
+    }
     if (text.empty() || text.size() > 2)
         return false;
     int value = 0;
@@ -41,6 +47,29 @@ bool parseJobs(std::string_view text, int& jobs)
         return false;
     jobs = value;
     return true;
+}
+
+// The value of an option that takes one, as "--name VALUE" or "--name=VALUE";
+// false with `error` set when it is missing.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::string_view wanted, std::string& value, std::string& error)
+{
+    const std::string& arg = args[i];
+    if (arg.size() > name.size()) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 == args.size()) {
+        error = "option " + std::string(name) + " needs " + std::string(wanted);
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool isOption(std::string_view arg, std::string_view name)
+{
+    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
 }
 
 #ifdef _WIN32
@@ -57,6 +86,31 @@ bool nameIsUsable(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(kForbiddenInName) == std::string::npos;
+}
+
+// The system names, wrapped to the help's column.
+std::string systemNamesText()
+{
+    constexpr std::size_t kIndent = 16;
+    constexpr std::size_t kWidth = 79;
+    std::string text;
+    std::size_t column = kIndent + std::string_view("systems and file servers leave on drives: ").size();
+    const auto& names = exclusion::systemNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string item = std::string(names[k]) + (k + 1 < names.size() ? "," : "");
+        if (k > 0) {
+            if (column + 1 + item.size() > kWidth) {
+                text += "\n" + std::string(kIndent, ' ');
+                column = kIndent;
+            } else {
+                text += ' ';
+                ++column;
+            }
+        }
+        text += item;
+        column += item.size();
+    }
+    return text;
 }
 
 } // namespace
@@ -76,8 +130,25 @@ std::string usageText()
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
-           "                default 1); on a spinning or optical source disc more\n"
-           "                jobs may not help\n"
+           "                or auto, the default: one on an optical disc, else " +
+           std::to_string(auto_jobs::kAutoJobs) + ")\n"
+           "  --exclude PATTERN\n"
+           "                leave out the entries whose name matches the shell\n"
+           "                pattern (* ? [...] [!...], \\ escapes; a leading * also\n"
+           "                matches a leading dot), or, when PATTERN holds a /, whose\n"
+           "                path from the top of SOURCE matches it (* does not cross\n"
+           "                a /; a trailing / matches folders only); case-sensitive;\n"
+           "                a left-out folder is not read; may be repeated\n"
+           "  --exclude-system\n"
+           "                leave out, at any depth and whatever their case, what\n"
+           "                systems and file servers leave on drives: " + systemNamesText() +
+           "\n"
+           "  --export FORMAT\n"
+           "                also write every entry listed, with its path from the top\n"
+           "                of SOURCE, its kind and, with --details, its size and\n"
+           "                time in UTC, to listagem.csv (FORMAT csv) or listagem.jsonl\n"
+           "                (FORMAT json) beside the top page; may be given for both;\n"
+           "                a path that is not UTF-8 also comes in base64\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
@@ -136,7 +207,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--jobs" || arg == "-j") {
                 if (i + 1 == args.size()) {
-                    error = "option " + arg + " needs a value from " + kJobsRange;
+                    error = "option " + arg + " needs a value from " + kJobsRange + ", or auto";
                     return false;
                 }
                 value = args[++i];
@@ -144,7 +215,26 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 value = arg.substr(arg.starts_with("--jobs=") ? std::string_view("--jobs=").size() : 2);
             }
             if (!parseJobs(value, parsed.jobs)) {
-                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange;
+                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange + ", or auto";
+                return false;
+            }
+        } else if (arg == "--exclude-system") {
+            parsed.exclusions.addSystemNames();
+        } else if (isOption(arg, "--exclude")) {
+            std::string pattern;
+            if (!optionValue(args, i, "--exclude", "a pattern", pattern, error) ||
+                !parsed.exclusions.addPattern(pattern, error))
+                return false;
+        } else if (isOption(arg, "--export")) {
+            std::string format;
+            if (!optionValue(args, i, "--export", "csv or json", format, error))
+                return false;
+            if (format == "csv") {
+                parsed.exportCsv = true;
+            } else if (format == "json") {
+                parsed.exportJson = true;
+            } else {
+                error = "invalid export format '" + format + "': give csv or json";
                 return false;
             }
         } else {

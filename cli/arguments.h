@@ -1,7 +1,10 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N] [--quiet]
+//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N|auto] [--quiet]
+//               [--exclude PATTERN]... [--exclude-system] [--export csv|json]...
 //               SOURCE DESTINATION NAME
+
+#include "engine/exclusion.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +19,11 @@ struct Arguments {
     bool quiet = false;
     bool details = false; // sizes and dates after the names
     bool search = false;  // the search page beside the top page
+    exclusion::Rules exclusions; // what the listing leaves out
+    bool exportCsv = false;   // listagem.csv in the top page folder
+    bool exportJson = false;  // listagem.jsonl in the top page folder
     std::int32_t depth = 0;
-    int jobs = 1;
+    int jobs = 0; // 0: auto, chosen for the source's device when the run starts
     std::string source;
     std::string destination;
     std::string name;

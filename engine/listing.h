@@ -3,13 +3,18 @@
 // listens to it, chosen by the options. This is the one place where a new
 // kind of output joins the walk.
 
+#include "engine/export_records.h"
 #include "engine/page_folder.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class DirList;
 class GenerateObserver;
+namespace exclusion {
+class Rules;
+}
 
 namespace listing {
 
@@ -23,11 +28,16 @@ struct Options {
     // (see search_index::SearchIndex::finish).
     bool search = false;
     std::string_view searchPage;
+    // What is left out of every output; nothing when null.
+    const exclusion::Rules* exclusions = nullptr;
+    // The export files beside the top page, one per format.
+    std::vector<export_records::Format> exports;
 };
 
 // Writes the listing of `top` (its path, outDir and listName set) with the
 // style sheet and icons of `resources`. Raises as walk::run does; without
-// details and search the page tree is DirList::generate's, byte for byte.
+// details, search and exclusions the page tree is DirList::generate's, byte
+// for byte.
 void make(DirList& top, const page_folder::Resources& resources, const Options& options,
           GenerateObserver* observer = nullptr);
 

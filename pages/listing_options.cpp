@@ -5,13 +5,21 @@
 namespace listing_options {
 
 const std::array<Row, kOptionCount> kRows{{
-    {Option::Details, "details", "Mostrar tamanhos e datas", "tamanhos e datas", std::nullopt,
-     [](listing::Options& options) { options.details = true; }},
-    {Option::Search, "search", "Criar página de busca", "página de busca", std::nullopt,
-     [](listing::Options& options) {
+    {Option::Details, "details", "--details", "Mostrar tamanhos e datas", "tamanhos e datas", std::nullopt,
+     [](listing::Options& options, exclusion::Rules&) { options.details = true; }},
+    {Option::Search, "search", "--search", "Criar página de busca", "busca", std::nullopt,
+     [](listing::Options& options, exclusion::Rules&) {
          options.search = true;
          options.searchPage = resources::searchPageTemplate();
      }},
+    {Option::ExcludeSystem, "exclude-system", "--exclude-system", "Omitir pastas do sistema",
+     "sem pastas do sistema", std::nullopt,
+     [](listing::Options& options, exclusion::Rules& rules) {
+         rules.addSystemNames();
+         options.exclusions = &rules;
+     }},
+    {Option::ExportCsv, "export-csv", "--export csv", "Exportar a lista (CSV)", "lista CSV", std::nullopt,
+     [](listing::Options& options, exclusion::Rules&) { options.exports.push_back(export_records::Format::Csv); }},
 }};
 
 namespace {
@@ -94,11 +102,11 @@ std::string summaryLine(Chosen chosen, std::span<const Row> rows)
     return line;
 }
 
-listing::Options applied(Chosen chosen, listing::Options base)
+listing::Options applied(Chosen chosen, listing::Options base, exclusion::Rules& rules)
 {
     for (const Row& row : kRows)
         if (chosen.on(row.option))
-            row.apply(base);
+            row.apply(base, rules);
     return base;
 }
 

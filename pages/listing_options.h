@@ -7,6 +7,7 @@
 // Every option is off until chosen, so a user who never opens the dialog gets
 // the default pages byte for byte.
 
+#include "engine/exclusion.h"
 #include "engine/listing.h"
 
 #include <array>
@@ -20,16 +21,18 @@
 
 namespace listing_options {
 
-enum class Option : std::size_t { Details, Search };
-inline constexpr std::size_t kOptionCount = 2;
+enum class Option : std::size_t { Details, Search, ExcludeSystem, ExportCsv };
+inline constexpr std::size_t kOptionCount = 4;
 
 struct Row {
     Option option;
-    std::string_view key;     // the batch command's option, without its "--"
-    std::string_view caption; // the dialog's check box
-    std::string_view inLine;  // page 2's line of the options on
+    std::string_view key;       // in the settings
+    std::string_view arguments; // the batch command's, space-separated
+    std::string_view caption;   // the dialog's check box
+    std::string_view inLine;    // page 2's line of the options on
     std::optional<Option> needs;
-    void (*apply)(listing::Options&);
+    // `rules` outlives the run; the options may point at it.
+    void (*apply)(listing::Options& options, exclusion::Rules& rules);
 };
 
 extern const std::array<Row, kOptionCount> kRows;
@@ -76,8 +79,9 @@ private:
 std::string summaryLine(Chosen chosen, std::span<const Row> rows = kRows);
 
 // The run's options with these on (the search page from its template), the
-// rest as `base` has them.
-listing::Options applied(Chosen chosen, listing::Options base);
+// rest as `base` has them; what they leave out is kept in `rules`, which must
+// outlive the run.
+listing::Options applied(Chosen chosen, listing::Options base, exclusion::Rules& rules);
 
 // A remembered value, as the settings hold it: "true" or "false", nothing
 // else; anything else (a damaged or foreign value) is not a value.

@@ -169,7 +169,8 @@ void TForm2::generateListing(DirList& list)
     listing::Options options;
     options.listFiles = cArquivos->isChecked();
     options.depth = c22->value();
-    options = listing_options::applied(opcoes, options);
+    exclusion::Rules leftOut;
+    options = listing_options::applied(opcoes, options, leftOut);
     const platform::StringList lines(resources::styleSheetFor(cssLines(), options.details));
 
     wizard::RunProgress progress;

@@ -39,21 +39,7 @@ struct Outcome {
     std::string err;
 };
 
-// A stream to a file of its own, gone once closed. (The Windows C runtime's
-// tmpfile() makes its files in the drive's root under names that test
-// processes running side by side share.)
-std::FILE* scratchStream()
-{
-#ifdef _WIN32
-    wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
-    if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"ovx", 0, name) == 0)
-        return nullptr;
-    return ::_wfopen(name, L"w+bD");
-#else
-    return std::tmpfile();
-#endif
-}
+using test_support::scratchStream;
 
 Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
                bool terminal = false)
@@ -214,7 +200,7 @@ TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
         const std::string one = "one" + std::to_string(k), many = "many" + std::to_string(k);
         test_support::makeFolders(tree / one);
         test_support::makeFolders(tree / many);
-        std::vector<std::string> oneArgs = {"--depth", "3"}, manyArgs = {"--depth", "3", "-j", "8"};
+        std::vector<std::string> oneArgs = {"--depth", "3", "-j", "1"}, manyArgs = {"--depth", "3", "-j", "8"};
         for (std::vector<std::string>* args : {&oneArgs, &manyArgs})
             args->insert(args->end(), optionSets[k].begin(), optionSets[k].end());
         oneArgs.insert(oneArgs.end(), {"wide", one, "W"});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -38,8 +39,8 @@ Chosen with(std::initializer_list<Option> on)
 // A table where the search page needs the sizes, to try the rule of needs on
 // rows that have one.
 const std::array<Row, 2> kNeeding{{
-    {Option::Details, "details", "", "tamanhos e datas", std::nullopt, nullptr},
-    {Option::Search, "search", "", "página de busca", Option::Details, nullptr},
+    {Option::Details, "details", "--details", "", "tamanhos e datas", std::nullopt, nullptr},
+    {Option::Search, "search", "--search", "", "busca", Option::Details, nullptr},
 }};
 
 struct Case {
@@ -51,13 +52,18 @@ struct Case {
 const Case kCases[] = {
     {"all off by default", [] { return onList(Chosen()); }, "none"},
     {"no line with all off", [] { return summaryLine(Chosen()); }, ""},
-    {"line with one on", [] { return summaryLine(with({Option::Search})); }, "Opções: página de busca."},
-    {"line with two on, in the table's order",
-     [] { return summaryLine(with({Option::Search, Option::Details})); },
-     "Opções: tamanhos e datas, página de busca."},
+    {"line with one on", [] { return summaryLine(with({Option::Search})); }, "Opções: busca."},
+    {"line with some on, in the table's order",
+     [] { return summaryLine(with({Option::ExportCsv, Option::Search, Option::Details})); },
+     "Opções: tamanhos e datas, busca, lista CSV."},
     {"captions as the dialog shows them",
-     [] { return std::string(kRows[0].caption) + "|" + std::string(kRows[1].caption); },
-     "Mostrar tamanhos e datas|Criar página de busca"},
+     [] {
+         std::string captions;
+         for (const Row& row : kRows)
+             captions += std::string(row.caption) + "|";
+         return captions;
+     },
+     "Mostrar tamanhos e datas|Criar página de busca|Omitir pastas do sistema|Exportar a lista (CSV)|"},
     {"toggling one on leaves the other", [] { return onList(afterToggle(Chosen(), Option::Search, true)); },
      "search"},
     {"toggling one off leaves the other",
@@ -125,28 +131,50 @@ TEST(ListingOptionsBoxes, followTheClicksAndNotTheirOwnChanges)
     EXPECT_EQ(onList(view.chosen()), "none");
 }
 
-// Each row's key is the batch command's option, and turning the row on asks
-// the run for exactly what that option asks for.
-TEST(ListingOptionsRows, runAsTheBatchCommandOption)
+// Each row asks the run for exactly what its batch command arguments ask for.
+TEST(ListingOptionsRows, runAsTheBatchCommandArguments)
 {
     test_support::TempTree tree;
     test_support::makeFolders(tree / "source");
-    const listing::Options none = applied(Chosen(), listing::Options());
+    exclusion::Rules noRules;
+    const listing::Options none = applied(Chosen(), listing::Options(), noRules);
+    EXPECT_FALSE(none.details || none.search || none.exclusions != nullptr || !none.exports.empty());
     for (const Row& row : kRows) {
         SCOPED_TRACE(std::string(row.key));
+        std::vector<std::string> args;
+        std::string_view rest = row.arguments;
+        while (!rest.empty()) {
+            const std::size_t space = rest.find(' ');
+            args.emplace_back(rest.substr(0, space));
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        }
+        for (const std::string& positional : {tree / "source", tree.path(), std::string("x")})
+            args.push_back(positional);
         cli::Arguments parsed;
         std::string error;
-        ASSERT_TRUE(cli::parseArguments({"--" + std::string(row.key), tree / "source", tree.path(), "x"},
-                                        tree.path(), parsed, error))
-            << error;
-        const listing::Options options = applied(with({row.option}), listing::Options());
+        ASSERT_TRUE(cli::parseArguments(args, tree.path(), parsed, error)) << error;
+
+        exclusion::Rules rules;
+        const listing::Options options = applied(with({row.option}), listing::Options(), rules);
         EXPECT_EQ(options.details, parsed.details);
         EXPECT_EQ(options.search, parsed.search);
+        EXPECT_EQ(options.search, !options.searchPage.empty());
+        EXPECT_EQ(options.exclusions != nullptr, !parsed.exclusions.empty());
+        if (options.exclusions != nullptr) {
+            for (const char* name : {"$RECYCLE.BIN", "thumbs.db", "Fotos", "lost+found"}) {
+                EXPECT_EQ(options.exclusions->leavesOut("", name, true), parsed.exclusions.leavesOut("", name, true))
+                    << name;
+            }
+        }
+        const auto exports = [](const auto& formats, export_records::Format format) {
+            return std::find(formats.begin(), formats.end(), format) != formats.end();
+        };
+        EXPECT_EQ(exports(options.exports, export_records::Format::Csv), parsed.exportCsv);
+        EXPECT_EQ(exports(options.exports, export_records::Format::JsonLines), parsed.exportJson);
         EXPECT_EQ(options.listFiles, none.listFiles);
         EXPECT_EQ(options.depth, none.depth);
         EXPECT_EQ(options.jobs, none.jobs);
     }
-    EXPECT_FALSE(none.details || none.search);
 }
 
 TEST(GivenFolder, fromTheCommandLine)

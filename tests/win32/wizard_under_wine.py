@@ -13,7 +13,8 @@ tree. A run at 150% shows page 1; one at 200% goes to page 3 again, through
 a run long enough to click and type during it. Every page is photographed
 at 100% and 200%. The options
 dialog ("Mais opções...") is photographed at 100% and 200% too: the run at
-100% takes both options and must match ordivex-cli.exe --details --search;
+100% takes every option and must match ordivex-cli.exe --details --search
+--exclude-system --export csv;
 the run at 200% finds them remembered in the registry, with the destination
 dialog opening where the last listing went. Started on a folder, as
 Explorer's context menu starts it (a folder with its trailing backslash, a
@@ -44,10 +45,11 @@ PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
 OPTIONS = "ORDIVEX - Mais opções"
 # The options dialog: its client size, its two boxes and its buttons.
-OPTIONS_SIZE = (320, 145)
-OPTION_BOXES = [(24 + 6, 56 + 7), (24 + 6, 80 + 7)]
-OPTIONS_OK = (124 + 47, 118 + 12)
-OPTIONS_CANCEL = (219 + 47, 118 + 12)
+OPTIONS_SIZE = (320, 193)
+OPTION_BOXES = [(24 + 6, 56 + 24 * row + 7) for row in range(4)]
+OPTIONS_OK = (124 + 47, 166 + 12)
+OPTIONS_CANCEL = (219 + 47, 166 + 12)
+ALL_OPTIONS = "Opções: tamanhos e datas, busca, sem pastas do sistema, lista CSV."
 MAIS_OPCOES = (320 + 60, 211 + 12)
 DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
@@ -69,6 +71,7 @@ SOURCE_FILES = {
     "ação.txt": b"acao",
     "it's & more.txt": b"quote",
     "docs/a/b/deep.txt": b"deep",
+    "Thumbs.db": b"thumbs",
 }
 
 failures = []
@@ -434,9 +437,8 @@ def full_run(wine, display, args, shots):
     # Both options: cancelled first, then ticked and kept.
     line = wizard.choose_options([0], confirm=False)
     check(line is not None and line[1:] == ["cancel", ""], "the options cancelled change nothing: %r" % line)
-    line = wizard.choose_options([0, 1], confirm=True, shot=os.path.join(shots, "options-100.png"))
-    check(line is not None and line[1:] == ["ok", "Opções: tamanhos e datas, página de busca."],
-          "both options kept: %r" % line)
+    line = wizard.choose_options([0, 1, 2, 3], confirm=True, shot=os.path.join(shots, "options-100.png"))
+    check(line is not None and line[1:] == ["ok", ALL_OPTIONS], "every option kept: %r" % line)
     wizard.screenshot(os.path.join(shots, "page2-options-100.png"), 501, 337)
     since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)
@@ -469,7 +471,8 @@ def full_run(wine, display, args, shots):
     # The same listing by the batch command, into a folder of its own.
     by_cli = os.path.join(desktop, "ordivex-cli")
     os.makedirs(by_cli)
-    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search", source or "",
+    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search",
+                    "--exclude-system", "--export", "csv", source or "",
                     wine.desktop_windows + "\\ordivex-cli", "Fotos"], env=wine.env, check=True,
                    stdout=subprocess.DEVNULL)
     made = files_under(os.path.join(destination, "Fotos"))
@@ -479,13 +482,14 @@ def full_run(wine, display, args, shots):
     for name in sorted(set(made) & set(expected)):
         check(made[name] == expected[name], "byte-identical to ordivex-cli.exe: " + name)
     check(any("dia 2" in name for name in made), "sub-folders two levels down have pages")
-    check("busca.html" in made, "the search page was made")
+    check("busca.html" in made and "listagem.csv" in made, "the search page and the export were made")
+    check(b"Thumbs.db" not in made.get("Lista.html", b"Thumbs.db"), "the system file left out")
 
     remembered = registry(wine, "HKCU\\Software\\Ordivex")
     check(remembered.get("lastDestination") == ("REG_SZ", wine.desktop_windows + "\\" + DESTINATION),
           "the last destination remembered: %r" % remembered)
     options = registry(wine, "HKCU\\Software\\Ordivex\\options")
-    check(options == {"details": ("REG_SZ", "true"), "search": ("REG_SZ", "true")},
+    check(options == {name: ("REG_SZ", "true") for name in ("details", "search", "exclude-system", "export-csv")},
           "the options remembered: %r" % options)
 
 
@@ -648,10 +652,9 @@ def scaled_run(wine, display, args, shots, dpi):
     # Remembered from the run at 100%: seen, then both cleared, which the
     # line on the page follows.
     line = wizard.choose_options([0, 1], confirm=False, shot_before=os.path.join(shots, "options-%d.png" % percent))
-    check(line is not None and line[1:] == ["cancel", "Opções: tamanhos e datas, página de busca."],
-          "the options remembered from the last run: %r" % line)
-    line = wizard.choose_options([0, 1], confirm=True)
-    check(line is not None and line[1:] == ["ok", ""], "both options cleared: %r" % line)
+    check(line is not None and line[1:] == ["cancel", ALL_OPTIONS], "the options remembered from the last run: %r" % line)
+    line = wizard.choose_options([0, 1, 2, 3], confirm=True)
+    check(line is not None and line[1:] == ["ok", ""], "every option cleared: %r" % line)
     wizard.screenshot(os.path.join(shots, "page2-cleared-%d.png" % percent), 501, 337)
 
     since = wizard.mark()

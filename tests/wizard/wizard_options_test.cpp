@@ -113,6 +113,10 @@ private slots:
         work = std::make_unique<QTemporaryDir>();
         QVERIFY(work->isValid());
         source = makeSourceTree(work->path());
+        // What a drive from another system holds, for --exclude-system.
+        QDir().mkpath(source + QStringLiteral("/$RECYCLE.BIN"));
+        QFile thumbs(source + QStringLiteral("/Thumbs.db"));
+        QVERIFY(thumbs.open(QIODevice::WriteOnly));
     }
     void init() { wizard->restart(); }
     void cleanup()
@@ -162,7 +166,9 @@ private slots:
             QVERIFY(dialog.isModal());
         }));
         QCOMPARE(captions, QStringList({QStringLiteral("Mostrar tamanhos e datas"),
-                                        QStringLiteral("Criar página de busca")}));
+                                        QStringLiteral("Criar página de busca"),
+                                        QStringLiteral("Omitir pastas do sistema"),
+                                        QStringLiteral("Exportar a lista (CSV)")}));
         QVERIFY(allOff);
     }
 
@@ -170,27 +176,27 @@ private slots:
     {
         goToPage2();
         tick({1});
-        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: página de busca."));
+        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: busca."));
         // Ticked again and cancelled: nothing changes.
         QVERIFY(withOptionsDialog([&](TFormOpcoes& dialog) {
             QVERIFY(dialog.cOpcoes[1]->isChecked());
             QTest::mouseClick(dialog.cOpcoes[0], Qt::LeftButton);
             QTest::mouseClick(dialog.btCancelar, Qt::LeftButton);
         }));
-        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: página de busca."));
+        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: busca."));
         // Closing the window is a cancel too.
         QVERIFY(withOptionsDialog([&](TFormOpcoes& dialog) {
             QTest::mouseClick(dialog.cOpcoes[0], Qt::LeftButton);
             dialog.close();
         }));
-        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: página de busca."));
+        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: busca."));
         tick({0});
-        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: tamanhos e datas, página de busca."));
+        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: tamanhos e datas, busca."));
         // Page 2 shown again keeps the options; the name and destination start empty.
         Form2->hide();
         Form2->show();
         QVERIFY(Form2->eNome->text().isEmpty());
-        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: tamanhos e datas, página de busca."));
+        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: tamanhos e datas, busca."));
     }
 
     void theRunWritesWhatTheBatchCommandWrites_data()
@@ -201,9 +207,14 @@ private slots:
         QTest::newRow("all off") << QList<int>{} << QStringList{} << true;
         QTest::newRow("sizes and dates") << QList<int>{0} << QStringList{QStringLiteral("--details")} << true;
         QTest::newRow("search page") << QList<int>{1} << QStringList{QStringLiteral("--search")} << true;
-        QTest::newRow("both, folders only")
-            << QList<int>{0, 1}
-            << QStringList{QStringLiteral("--details"), QStringLiteral("--search"), QStringLiteral("--no-files")}
+        QTest::newRow("system folders left out")
+            << QList<int>{2} << QStringList{QStringLiteral("--exclude-system")} << true;
+        QTest::newRow("CSV export") << QList<int>{3} << QStringList{QStringLiteral("--export"), QStringLiteral("csv")}
+                                    << true;
+        QTest::newRow("all, folders only")
+            << QList<int>{0, 1, 2, 3}
+            << QStringList{QStringLiteral("--details"), QStringLiteral("--search"), QStringLiteral("--exclude-system"),
+                           QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--no-files")}
             << false;
     }
     void theRunWritesWhatTheBatchCommandWrites()
@@ -247,6 +258,9 @@ private slots:
         const QMap<QString, QByteArray> made = readTree(byWizard + QStringLiteral("/Fotos"));
         QCOMPARE(made, readTree(byCli + QStringLiteral("/Fotos")));
         QCOMPARE(made.contains(QStringLiteral("/busca.html")), flags.contains(QStringLiteral("--search")));
+        QCOMPARE(made.contains(QStringLiteral("/listagem.csv")), flags.contains(QStringLiteral("csv")));
+        QCOMPARE(readFile(byWizard + QStringLiteral("/Fotos/Lista.html")).contains(QStringLiteral("Thumbs.db")),
+                 !flags.contains(QStringLiteral("--exclude-system")));
     }
 
     void theOptionsAndTheDestinationAreRemembered()
@@ -285,7 +299,7 @@ private slots:
         writeSettings(wizard->settingsFile(),
                       "lastDestination=" + destination.toUtf8() + "\n\n[options]\nsearch=true\n");
         goToPage2();
-        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: página de busca."));
+        QCOMPARE(Form2->eOpcoes->text(), QStringLiteral("Opções: busca."));
         FolderDialog::queueCancel();
         click(Form2->btSelecionar);
         QCOMPARE(FolderDialog::lastStartFolder(), destination);

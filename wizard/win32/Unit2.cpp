@@ -103,7 +103,8 @@ void TForm2::btContinuarClick()
     listing::Options options;
     options.listFiles = cArquivos->checked();
     options.depth = c22->value();
-    options = listing_options::applied(opcoes, options);
+    exclusion::Rules leftOut;
+    options = listing_options::applied(opcoes, options, leftOut);
     const platform::StringList sheet(resources::styleSheetFor(css, options.details));
 
     // A failure is shown once the page is usable again, so the name or the
