@@ -565,7 +565,8 @@ def started_on_folder_run(wine, display, args, shots):
     good = registry(wine, "HKCU\\Software\\Ordivex\\options") or {}
     last = registry(wine, "HKCU\\Software\\Ordivex") or {}
     set_registry(wine, "HKCU\\Software\\Ordivex\\options",
-                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim")})
+                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim"), "exclude-system": ("REG_SZ", ""),
+                  "export-csv": ("REG_SZ", "TRUE")})
     set_registry(wine, "HKCU\\Software\\Ordivex", {"lastDestination": ("REG_SZ", "Z:\\ordivex-sumiu-de-vez")})
     for label, exe, arguments, expected in (
             ("folder", args.wizard, [source + "\\"], source),
