@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include "cli/arguments.h"
+#include "cli/messages.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/version.h"
@@ -60,7 +61,7 @@ public:
     void folderUnreadable(const std::string& path, const std::string& reason) override
     {
         endProgress();
-        report(err_, "cannot read folder " + path + ": " + reason);
+        report(err_, cannot("read folder " + quoted(path), reason));
         ++unreadFolders_;
     }
     void endProgress()
@@ -99,6 +100,26 @@ std::string withReason(const platform::Exception& failure)
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
 }
 
+std::string overlapMessage(page_folder_check::Overlap overlap, const std::string& pageFolder,
+                           const std::string& source)
+{
+    using page_folder_check::Overlap;
+    const std::string why = overlap == Overlap::IsSource       ? "it is the source folder itself"
+                            : overlap == Overlap::InsideSource ? "it lies inside the source folder " + quoted(source)
+                                                               : "it holds the source folder " + quoted(source);
+    return cannot("write the listing into " + quoted(pageFolder), why + "; nothing was written");
+}
+
+// The help or the version, written whole or reported.
+int show(std::FILE* out, std::FILE* err, const std::string& text)
+{
+    if (!platform::writeText(out, text) || std::fflush(out) != 0) {
+        report(err, cannot("write to standard output", std::strerror(errno)));
+        return kExitFailed;
+    }
+    return 0;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const std::string& currentFolder, std::FILE* out,
@@ -112,11 +133,9 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     }
     switch (parsed.action) {
     case Arguments::Action::Help:
-        platform::writeText(out, usageText());
-        return 0;
+        return show(out, err, usageText());
     case Arguments::Action::Version:
-        platform::writeText(out, "ordivex-cli " ORDIVEX_VERSION "\n");
-        return 0;
+        return show(out, err, "ordivex-cli " ORDIVEX_VERSION "\n");
     case Arguments::Action::Run:
         break;
     }
@@ -138,7 +157,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed), &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
-        report(err, overlap.message() + "; nothing was written");
+        report(err, overlapMessage(overlap.overlap(), topFolder, parsed.source));
         return kExitBadArguments;
     } catch (const platform::Exception& failure) {
         observer.endProgress();
@@ -146,16 +165,14 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         return kExitFailed;
     } catch (const std::exception& failure) {
         observer.endProgress();
-        report(err, failure.what());
+        report(err, cannot("finish the listing", failure.what()));
         return kExitFailed;
     }
     observer.endProgress();
 
     const std::string topPage = page_tree::pageOf(topFolder);
-    if (!platform::writeText(out, topPage + "\n") || std::fflush(out) != 0) {
-        report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
+    if (show(out, err, topPage + "\n") != 0)
         return kExitFailed;
-    }
     return observer.unreadFolders() > 0 ? kExitFoldersUnread : 0;
 }
 
