@@ -11,6 +11,7 @@
 #include "wizard/options_dialog.h"
 #include "wizard/run_progress.h"
 
+#include "qt/check_box.h"
 #include "qt/folder_dialog.h"
 
 #include <QApplication>
@@ -67,7 +68,9 @@ bool snapshotPages(const QString& folder)
             saved = false;
             return;
         }
-        QTest::mouseClick(dialog->cOpcoes.back(), Qt::LeftButton);
+        // Every option on: the longest line page 2 shows.
+        for (gui::CheckBox* box : dialog->cOpcoes)
+            QTest::mouseClick(box, Qt::LeftButton);
         saved &= save(dialog, folder, QStringLiteral("options-dialog"));
         QTest::mouseClick(dialog->btOK, Qt::LeftButton);
     });
