@@ -58,6 +58,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+void click(QAbstractButton* button)
+{
+    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 void activateWindow(QWidget* page)
 {
     if (QApplication::activeWindow() != page) {

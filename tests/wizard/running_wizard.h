@@ -10,6 +10,7 @@
 
 #include "qt/application.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QDir>
 #include <QMap>
@@ -49,3 +50,6 @@ QMap<QString, QByteArray> readTree(const QString& root);
 
 // Makes the page the active window, as a click on it would; shortcuts need it.
 void activateWindow(QWidget* page);
+
+// A click on a button the user can see (a failed check otherwise).
+void click(QAbstractButton* button);

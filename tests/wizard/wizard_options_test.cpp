@@ -27,12 +27,6 @@ using gui::FolderDialog;
 
 namespace {
 
-void click(QAbstractButton* button)
-{
-    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // Presses "Mais opções..." and lets `inDialog` act on the dialog it opens;
 // true when a dialog opened.
 bool withOptionsDialog(const std::function<void(TFormOpcoes&)>& inDialog)
