@@ -121,10 +121,10 @@ std::string SearchIndex::pageUrl(const std::string& pageFolder) const
 
 void SearchIndex::pageWritten(const walk::Folder& folder)
 {
-    add(folder.table, pageUrl(folder.pageFolder));
+    add(folder.table, folder.moved, pageUrl(folder.pageFolder));
 }
 
-void SearchIndex::add(const DirList& sorted, const std::string& url)
+void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& moved, const std::string& url)
 {
     const std::int64_t id = nextFolder_++;
     const std::string idText = std::to_string(id);
@@ -143,6 +143,8 @@ void SearchIndex::add(const DirList& sorted, const std::string& url)
     // One itens call per folder, cut where a piece fills up.
     std::string folders;
     std::size_t inCall = 0;
+    // A sub-folder's page waits under its page folder's name.
+    sub_page_folders::Cursor pageFolders(&moved);
     const auto closeCall = [&] {
         if (inCall == 0)
             return;
@@ -157,7 +159,7 @@ void SearchIndex::add(const DirList& sorted, const std::string& url)
         piece_.append(inCall == 0 ? "ordivexBusca.itens(" + idText + ",[" : ",");
         appendScriptString(piece_, name);
         if (sorted.kindAt(k) == DirList::kFolderMark) {
-            const auto own = childPages.find(std::string(name));
+            const auto own = childPages.find(std::string(pageFolders.pageFolder(k, name)));
             if (!folders.empty())
                 folders.push_back(',');
             folders.append(std::to_string(inCall)).push_back(',');

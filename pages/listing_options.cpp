@@ -12,13 +12,16 @@ const std::array<Row, kOptionCount> kRows{{
          options.search = true;
          options.searchPage = resources::searchPageTemplate();
      }},
+    {Option::Archives, "archives", "--archives", "Listar o conteúdo de arquivos compactados",
+     "compactados", std::nullopt,
+     [](listing::Options& options, exclusion::Rules&) { options.archives = true; }},
     {Option::ExcludeSystem, "exclude-system", "--exclude-system", "Omitir pastas do sistema",
      "sem pastas do sistema", std::nullopt,
      [](listing::Options& options, exclusion::Rules& rules) {
          rules.addSystemNames();
          options.exclusions = &rules;
      }},
-    {Option::ExportCsv, "export-csv", "--export csv", "Exportar a lista (CSV)", "lista CSV", std::nullopt,
+    {Option::ExportCsv, "export-csv", "--export csv", "Exportar a lista (CSV)", "CSV", std::nullopt,
      [](listing::Options& options, exclusion::Rules&) { options.exports.push_back(export_records::Format::Csv); }},
 }};
 

@@ -21,8 +21,8 @@
 
 namespace listing_options {
 
-enum class Option : std::size_t { Details, Search, ExcludeSystem, ExportCsv };
-inline constexpr std::size_t kOptionCount = 4;
+enum class Option : std::size_t { Details, Search, Archives, ExcludeSystem, ExportCsv };
+inline constexpr std::size_t kOptionCount = 5;
 
 struct Row {
     Option option;

@@ -51,6 +51,9 @@ public:
     // folder could not be made, the error is why. `made`, when given, tells
     // whether the folder was made just now (so it holds nothing yet).
     Folder makeChild(std::string_view name, bool* made = nullptr) const;
+    // Removes the empty sub-folder `name` (the page tree's own probes);
+    // false when it cannot.
+    bool removeChild(std::string_view name) const;
 
     bool isOpen() const { return handle_ != kClosed; }
     // Why the folder is not open; empty when it is, or when it holds nothing.

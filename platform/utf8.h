@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -16,6 +17,12 @@ enum class Surrogates : bool { Refused, Accepted };
 // the bytes there are not one; `codePoint` receives its value.
 std::size_t decodeUtf8Sequence(std::string_view bytes, std::uint32_t& codePoint,
                                Surrogates surrogates = Surrogates::Refused);
+
+// Whether every byte of `bytes` belongs to a UTF-8 sequence (no surrogates).
+bool isUtf8(std::string_view bytes);
+
+// Appends the code point's one to four bytes (a surrogate too, as WTF-8 holds it).
+void appendUtf8Sequence(std::string& out, std::uint32_t codePoint);
 
 inline bool isUtf8Continuation(unsigned char byte)
 {

@@ -19,7 +19,7 @@ cases=(
   "--dep => --depth"
   "--s => --search"
   "--no => --no-files"
-  "- => --depth --details --exclude --exclude-system --export --help --jobs --no-files --quiet --search --version"
+  "- => --archives --depth --details --exclude --exclude-system --export --help --jobs --no-files --quiet --search --version"
   "--exp => --export"
   "--export | => csv json"
   "--export = j => json"

@@ -55,7 +55,7 @@ const Case kCases[] = {
     {"line with one on", [] { return summaryLine(with({Option::Search})); }, "Opções: busca."},
     {"line with some on, in the table's order",
      [] { return summaryLine(with({Option::ExportCsv, Option::Search, Option::Details})); },
-     "Opções: tamanhos e datas, busca, lista CSV."},
+     "Opções: tamanhos e datas, busca, CSV."},
     {"captions as the dialog shows them",
      [] {
          std::string captions;
@@ -63,7 +63,8 @@ const Case kCases[] = {
              captions += std::string(row.caption) + "|";
          return captions;
      },
-     "Mostrar tamanhos e datas|Criar página de busca|Omitir pastas do sistema|Exportar a lista (CSV)|"},
+     "Mostrar tamanhos e datas|Criar página de busca|Listar o conteúdo de arquivos compactados|"
+     "Omitir pastas do sistema|Exportar a lista (CSV)|"},
     {"toggling one on leaves the other", [] { return onList(afterToggle(Chosen(), Option::Search, true)); },
      "search"},
     {"toggling one off leaves the other",
@@ -138,7 +139,7 @@ TEST(ListingOptionsRows, runAsTheBatchCommandArguments)
     test_support::makeFolders(tree / "source");
     exclusion::Rules noRules;
     const listing::Options none = applied(Chosen(), listing::Options(), noRules);
-    EXPECT_FALSE(none.details || none.search || none.exclusions != nullptr || !none.exports.empty());
+    EXPECT_FALSE(none.details || none.search || none.archives || none.exclusions != nullptr || !none.exports.empty());
     for (const Row& row : kRows) {
         SCOPED_TRACE(std::string(row.key));
         std::vector<std::string> args;
@@ -159,6 +160,7 @@ TEST(ListingOptionsRows, runAsTheBatchCommandArguments)
         EXPECT_EQ(options.details, parsed.details);
         EXPECT_EQ(options.search, parsed.search);
         EXPECT_EQ(options.search, !options.searchPage.empty());
+        EXPECT_EQ(options.archives, parsed.archives);
         EXPECT_EQ(options.exclusions != nullptr, !parsed.exclusions.empty());
         if (options.exclusions != nullptr) {
             for (const char* name : {"$RECYCLE.BIN", "thumbs.db", "Fotos", "lost+found"}) {

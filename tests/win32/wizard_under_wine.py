@@ -14,7 +14,7 @@ a run long enough to click and type during it. Every page is photographed
 at 100% and 200%. The options
 dialog ("Mais opções...") is photographed at 100% and 200% too: the run at
 100% takes every option and must match ordivex-cli.exe --details --search
---exclude-system --export csv;
+--archives --exclude-system --export csv;
 the run at 200% finds them remembered in the registry, with the destination
 dialog opening where the last listing went. Started on a folder, as
 Explorer's context menu starts it (a folder with its trailing backslash, a
@@ -38,6 +38,7 @@ import signal
 import subprocess
 import sys
 import time
+import zipfile
 
 SKIPPED = 77
 PAGE1 = "ORDIVEX - Seleção do diretório a ser listado"
@@ -45,11 +46,11 @@ PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
 OPTIONS = "ORDIVEX - Mais opções"
 # The options dialog: its client size, its two boxes and its buttons.
-OPTIONS_SIZE = (320, 193)
-OPTION_BOXES = [(24 + 6, 56 + 24 * row + 7) for row in range(4)]
-OPTIONS_OK = (124 + 47, 166 + 12)
-OPTIONS_CANCEL = (219 + 47, 166 + 12)
-ALL_OPTIONS = "Opções: tamanhos e datas, busca, sem pastas do sistema, lista CSV."
+OPTIONS_SIZE = (320, 217)
+OPTION_BOXES = [(24 + 6, 56 + 24 * row + 7) for row in range(5)]
+OPTIONS_OK = (124 + 47, 190 + 12)
+OPTIONS_CANCEL = (219 + 47, 190 + 12)
+ALL_OPTIONS = "Opções: tamanhos e datas, busca, compactados, sem pastas do sistema, CSV."
 MAIS_OPCOES = (320 + 60, 211 + 12)
 DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
@@ -360,6 +361,9 @@ def make_source(desktop):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
+    # An archive, which the archives option lists as a folder.
+    with zipfile.ZipFile(os.path.join(source, "fotos.zip"), "w") as archive:
+        archive.writestr("2006/festa.jpg", b"party")
     return source
 
 
@@ -437,7 +441,7 @@ def full_run(wine, display, args, shots):
     # Both options: cancelled first, then ticked and kept.
     line = wizard.choose_options([0], confirm=False)
     check(line is not None and line[1:] == ["cancel", ""], "the options cancelled change nothing: %r" % line)
-    line = wizard.choose_options([0, 1, 2, 3], confirm=True, shot=os.path.join(shots, "options-100.png"))
+    line = wizard.choose_options([0, 1, 2, 3, 4], confirm=True, shot=os.path.join(shots, "options-100.png"))
     check(line is not None and line[1:] == ["ok", ALL_OPTIONS], "every option kept: %r" % line)
     wizard.screenshot(os.path.join(shots, "page2-options-100.png"), 501, 337)
     since = wizard.mark()
@@ -472,7 +476,7 @@ def full_run(wine, display, args, shots):
     by_cli = os.path.join(desktop, "ordivex-cli")
     os.makedirs(by_cli)
     subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search",
-                    "--exclude-system", "--export", "csv", source or "",
+                    "--archives", "--exclude-system", "--export", "csv", source or "",
                     wine.desktop_windows + "\\ordivex-cli", "Fotos"], env=wine.env, check=True,
                    stdout=subprocess.DEVNULL)
     made = files_under(os.path.join(destination, "Fotos"))
@@ -489,7 +493,8 @@ def full_run(wine, display, args, shots):
     check(remembered.get("lastDestination") == ("REG_SZ", wine.desktop_windows + "\\" + DESTINATION),
           "the last destination remembered: %r" % remembered)
     options = registry(wine, "HKCU\\Software\\Ordivex\\options")
-    check(options == {name: ("REG_SZ", "true") for name in ("details", "search", "exclude-system", "export-csv")},
+    check(options == {name: ("REG_SZ", "true")
+                      for name in ("details", "search", "archives", "exclude-system", "export-csv")},
           "the options remembered: %r" % options)
 
 
@@ -565,8 +570,8 @@ def started_on_folder_run(wine, display, args, shots):
     good = registry(wine, "HKCU\\Software\\Ordivex\\options") or {}
     last = registry(wine, "HKCU\\Software\\Ordivex") or {}
     set_registry(wine, "HKCU\\Software\\Ordivex\\options",
-                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim"), "exclude-system": ("REG_SZ", ""),
-                  "export-csv": ("REG_SZ", "TRUE")})
+                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim"), "archives": ("REG_SZ", "true "),
+                  "exclude-system": ("REG_SZ", ""), "export-csv": ("REG_SZ", "TRUE")})
     set_registry(wine, "HKCU\\Software\\Ordivex", {"lastDestination": ("REG_SZ", "Z:\\ordivex-sumiu-de-vez")})
     for label, exe, arguments, expected in (
             ("folder", args.wizard, [source + "\\"], source),
@@ -654,7 +659,7 @@ def scaled_run(wine, display, args, shots, dpi):
     # line on the page follows.
     line = wizard.choose_options([0, 1], confirm=False, shot_before=os.path.join(shots, "options-%d.png" % percent))
     check(line is not None and line[1:] == ["cancel", ALL_OPTIONS], "the options remembered from the last run: %r" % line)
-    line = wizard.choose_options([0, 1, 2, 3], confirm=True)
+    line = wizard.choose_options([0, 1, 2, 3, 4], confirm=True)
     check(line is not None and line[1:] == ["ok", ""], "every option cleared: %r" % line)
     wizard.screenshot(os.path.join(shots, "page2-cleared-%d.png" % percent), 501, 337)
 
@@ -692,7 +697,8 @@ def first_page_run(wine, display, args, shots, dpi):
 
 
 # What the program may link: the Win32 API's user interface, the shell, the
-# registry and the C runtime, nothing more.
+# registry (advapi32, which the archive library's cryptography calls need
+# too) and the C runtime, nothing more.
 ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll",
                 "advapi32.dll"}
 

@@ -161,6 +161,7 @@ private slots:
         }));
         QCOMPARE(captions, QStringList({QStringLiteral("Mostrar tamanhos e datas"),
                                         QStringLiteral("Criar página de busca"),
+                                        QStringLiteral("Listar o conteúdo de arquivos compactados"),
                                         QStringLiteral("Omitir pastas do sistema"),
                                         QStringLiteral("Exportar a lista (CSV)")}));
         QVERIFY(allOff);
@@ -201,14 +202,16 @@ private slots:
         QTest::newRow("all off") << QList<int>{} << QStringList{} << true;
         QTest::newRow("sizes and dates") << QList<int>{0} << QStringList{QStringLiteral("--details")} << true;
         QTest::newRow("search page") << QList<int>{1} << QStringList{QStringLiteral("--search")} << true;
+        QTest::newRow("archives as folders") << QList<int>{2} << QStringList{QStringLiteral("--archives")} << true;
         QTest::newRow("system folders left out")
-            << QList<int>{2} << QStringList{QStringLiteral("--exclude-system")} << true;
-        QTest::newRow("CSV export") << QList<int>{3} << QStringList{QStringLiteral("--export"), QStringLiteral("csv")}
+            << QList<int>{3} << QStringList{QStringLiteral("--exclude-system")} << true;
+        QTest::newRow("CSV export") << QList<int>{4} << QStringList{QStringLiteral("--export"), QStringLiteral("csv")}
                                     << true;
         QTest::newRow("all, folders only")
-            << QList<int>{0, 1, 2, 3}
-            << QStringList{QStringLiteral("--details"), QStringLiteral("--search"), QStringLiteral("--exclude-system"),
-                           QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--no-files")}
+            << QList<int>{0, 1, 2, 3, 4}
+            << QStringList{QStringLiteral("--details"), QStringLiteral("--search"), QStringLiteral("--archives"),
+                           QStringLiteral("--exclude-system"), QStringLiteral("--export"), QStringLiteral("csv"),
+                           QStringLiteral("--no-files")}
             << false;
     }
     void theRunWritesWhatTheBatchCommandWrites()

@@ -29,7 +29,7 @@ inline constexpr win32::FormElement<TForm2> kElements[] = {
     // How far a run has come; empty while none runs.
     {"eProgresso", &TForm2::eProgresso, {7, 314, 290, 16}, {}, nullptr, win32::kPageFont, Label::kPathEllipsis},
     // The options on, in the free space right of the check boxes; empty while none is.
-    {"eOpcoes", &TForm2::eOpcoes, {320, 240, 120, 52}, {}, nullptr, win32::kPageFont,
+    {"eOpcoes", &TForm2::eOpcoes, {320, 240, 120, 60}, {}, nullptr, win32::kPageFont,
      Label::kWordWrap | Label::kRight},
     // The windows, in tab order: eNome, cSub, c22, cArquivos, eDir.
     {"eNome", &TForm2::eNome, {56, 128, 385, 21}},
