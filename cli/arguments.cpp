@@ -71,7 +71,9 @@ std::string usageText()
     // Paths as this system writes them.
     const std::string pageFolder = std::string("DESTINATION") + platform::kPathSeparator + "NAME";
     const std::string topPage = pageFolder + platform::kPathSeparator + "Lista.html";
+    const std::string shelfPage = std::string("DESTINATION") + platform::kPathSeparator + "Estante.html";
     return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
+           "  or:  ordivex-cli [--quiet] --shelf DESTINATION\n"
            "Catalogue the folder SOURCE as a tree of HTML pages in " + pageFolder + ".\n"
            "\n"
            "  --depth N     give sub-folders pages of their own down to N levels (" + kDepthRange + ",\n"
@@ -80,6 +82,10 @@ std::string usageText()
            "  --details     show each file's size and each entry's date and time\n"
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
+           "  --shelf       rebuild the shelf of DESTINATION, " + shelfPage + ",\n"
+           "                from the listings in it (after the listing, if one is\n"
+           "                given): one search across every listing made with --search,\n"
+           "                naming the volume each was made from\n"
            "  -j, --jobs N  read folders and write pages with N threads (1 to " +
            std::to_string(parallel_generate::kMaxJobs) + ",\n"
            "                default 1); on a spinning or optical source disc more\n"
@@ -88,13 +94,16 @@ std::string usageText()
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
-           "On success the path of the top page, " + topPage + ", is printed.\n"
+           "On success the path of the top page, " + topPage + ", is printed, then that\n"
+           "of the shelf with --shelf.\n"
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
            "read (each is named on stderr and listed as empty). After a failure with more\n"
            "than one job, which pages besides those of the failing folder and its\n"
-           "ancestors were written may differ from run to run.\n";
+           "ancestors were written may differ from run to run. With --shelf, 3 also when a\n"
+           "listing's search data fails its checks (each is named on stderr and left out\n"
+           "of the shelf's search).\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
@@ -102,6 +111,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
 {
     std::vector<std::string> positional;
     bool optionsEnded = false;
+    // Whether an option that only a listing takes was given.
+    bool listingOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -116,10 +127,15 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             return true;
         } else if (arg == "--no-files") {
             parsed.listFiles = false;
+            listingOptions = true;
         } else if (arg == "--details") {
             parsed.details = true;
+            listingOptions = true;
         } else if (arg == "--search") {
             parsed.search = true;
+            listingOptions = true;
+        } else if (arg == "--shelf") {
+            parsed.shelf = true;
         } else if (arg == "--quiet" || arg == "-q") {
             parsed.quiet = true;
         } else if (arg == "--depth" || arg.starts_with("--depth=")) {
@@ -133,6 +149,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             } else {
                 value = arg.substr(std::string_view("--depth=").size());
             }
+            listingOptions = true;
             if (!parseDepth(value, parsed.depth)) {
                 error = "invalid depth '" + value + "': give a whole number from " + kDepthRange;
                 return false;
@@ -149,6 +166,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             } else {
                 value = arg.substr(arg.starts_with("--jobs=") ? std::string_view("--jobs=").size() : 2);
             }
+            listingOptions = true;
             if (!parseJobs(value, parsed.jobs)) {
                 error = "invalid number of jobs '" + value + "': give a whole number from 1 to " +
                         std::to_string(parallel_generate::kMaxJobs);
@@ -160,6 +178,23 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
         }
     }
 
+    if (parsed.shelf && positional.size() == 1) {
+        if (listingOptions) {
+            error = "--shelf with DESTINATION alone takes no listing options (see --help)";
+            return false;
+        }
+        if (positional[0].empty()) {
+            error = "destination must not be empty";
+            return false;
+        }
+        parsed.listing = false;
+        parsed.destination = platform::absoluteFolderPath(positional[0], currentFolder);
+        if (!isFolder(parsed.destination)) {
+            error = "destination '" + positional[0] + "' is not an existing folder";
+            return false;
+        }
+        return true;
+    }
     if (positional.size() != 3) {
         error = "expected SOURCE DESTINATION NAME, got " + std::to_string(positional.size()) +
                 " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)";

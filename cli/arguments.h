@@ -1,7 +1,8 @@
 #pragma once
 // The command line of ordivex-cli:
 //   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N] [--quiet]
-//               SOURCE DESTINATION NAME
+//               [--shelf] SOURCE DESTINATION NAME
+//   ordivex-cli [--quiet] --shelf DESTINATION
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,8 @@ struct Arguments {
     bool quiet = false;
     bool details = false; // sizes and dates after the names
     bool search = false;  // the search page beside the top page
+    bool shelf = false;   // the shelf of DESTINATION rebuilt afterwards
+    bool listing = true;  // false: the shelf alone
     std::int32_t depth = 0;
     int jobs = 1;
     std::string source;

@@ -13,15 +13,20 @@
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
 #include "engine/search_index.h"
+#include "engine/entry_details.h"
+#include "engine/listing_record.h"
+#include "engine/shelf.h"
 #include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
+#include "platform/volume.h"
 #include "resources/icons.h"
 #include "resources/search_page.h"
 #include "resources/stylesheet.h"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace cli {
@@ -94,6 +99,37 @@ std::string withReason(const platform::Exception& failure)
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
 }
 
+bool printPath(std::FILE* out, std::FILE* err, const std::string& path)
+{
+    if (!platform::writeText(out, path + "\n") || std::fflush(out) != 0) {
+        report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// Rebuilds the shelf of the destination; the exit status, as for a listing.
+int rebuildShelf(const Arguments& parsed, std::FILE* out, std::FILE* err)
+{
+    shelf::Outcome outcome;
+    try {
+        outcome = shelf::build(parsed.destination, resources::withScript(resources::shelfPageTemplate()));
+    } catch (const platform::Exception& failure) {
+        report(err, withReason(failure));
+        return kExitFailed;
+    } catch (const std::exception& failure) {
+        report(err, failure.what());
+        return kExitFailed;
+    }
+    for (const shelf::Refusal& refusal : outcome.refused)
+        report(err, "listing " + refusal.listing + " left out of the shelf's search: " + refusal.reason);
+    if (!printPath(out, err, platform::joinPath(parsed.destination, page_tree::kShelfPageFile)))
+        return kExitFailed;
+    return outcome.refused.empty() ? 0 : kExitFoldersUnread;
+}
+
+int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool progressToTerminal);
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const std::string& currentFolder, std::FILE* out,
@@ -114,6 +150,24 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         return 0;
     case Arguments::Action::Run:
         break;
+    }
+    const int listed = parsed.listing ? runListing(parsed, out, err, progressToTerminal) : 0;
+    if (!parsed.shelf || (listed != 0 && listed != kExitFoldersUnread))
+        return listed;
+    const int shelved = rebuildShelf(parsed, out, err);
+    return shelved != 0 ? shelved : listed;
+}
+
+namespace {
+
+int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool progressToTerminal)
+{
+    // What the listing records of where it came from, before the walk.
+    listing_record::Record record;
+    if (parsed.search) {
+        record.source = parsed.source;
+        record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
+        record.volume = platform::volumeOf(parsed.source);
     }
 
     const platform::Picture dirIcon(resources::folderIconBmp());
@@ -147,7 +201,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         parallel_generate::generate(list, parsed.jobs, parsed.listFiles, parsed.depth, dirIcon,
                                     fileIcon, css, &observer, &extras);
         if (index)
-            index->finish(resources::searchPageTemplate(), parsed.source);
+            index->finish(resources::withScript(resources::searchPageTemplate()), std::move(record));
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");
@@ -163,12 +217,11 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     }
     observer.endProgress();
 
-    const std::string topPage = page_tree::pageOf(topFolder);
-    if (!platform::writeText(out, topPage + "\n") || std::fflush(out) != 0) {
-        report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
+    if (!printPath(out, err, page_tree::pageOf(topFolder)))
         return kExitFailed;
-    }
     return observer.unreadFolders() > 0 ? kExitFoldersUnread : 0;
 }
+
+} // namespace
 
 } // namespace cli

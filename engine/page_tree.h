@@ -19,6 +19,11 @@ inline constexpr std::string_view kFileIconFile = "ImgArq.bmp";
 // and the folder of its data pieces.
 inline constexpr std::string_view kSearchPageFile = "busca.html";
 inline constexpr std::string_view kSearchDataFolder = "busca";
+// In the search data folder: what the listing records of itself.
+inline constexpr std::string_view kSearchRecordFile = "registro.txt";
+// The shelf of a destination: its page beside the listings, and its data.
+inline constexpr std::string_view kShelfPageFile = "Estante.html";
+inline constexpr std::string_view kShelfDataFolder = "estante";
 
 // The deepest level the front ends offer: sub-folders get pages of their own
 // down to this many levels below the top.

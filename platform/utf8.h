@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -16,6 +17,9 @@ enum class Surrogates : bool { Refused, Accepted };
 // the bytes there are not one; `codePoint` receives its value.
 std::size_t decodeUtf8Sequence(std::string_view bytes, std::uint32_t& codePoint,
                                Surrogates surrogates = Surrogates::Refused);
+
+// Appends the code point (a surrogate too, as WTF-8 writes it) in UTF-8.
+void appendUtf8(std::string& out, std::uint32_t codePoint);
 
 inline bool isUtf8Continuation(unsigned char byte)
 {

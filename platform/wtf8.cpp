@@ -19,25 +19,6 @@ bool isLowSurrogate(std::uint32_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-void appendCodePoint(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 void appendUnits(std::u16string& out, std::uint32_t code)
 {
     if (code < 0x10000) {
@@ -62,7 +43,7 @@ std::string wtf8FromUtf16(std::u16string_view units)
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
             ++i;
         }
-        appendCodePoint(out, code);
+        appendUtf8(out, code);
     }
     return out;
 }

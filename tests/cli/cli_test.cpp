@@ -223,13 +223,13 @@ TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
         const Outcome outcome = runCli(manyArgs, tree.path());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, tree / (many + "/W/Lista.html\n"));
-        const auto expected = test_support::snapshot(tree / one);
+        const auto expected = test_support::snapshotOfRun(tree / one);
         // Every page folder holds itself, its page, res/ with three files and,
         // above the deepest level, sub/: 1 + 13 + 72 folders with sub/, 216 without.
         if (optionSets[k].empty()) {
             EXPECT_EQ(expected.size(), (1u + 13 + 72) * 7 + 216 * 6);
         }
-        EXPECT_EQ(test_support::snapshot(tree / many), expected) << k;
+        EXPECT_EQ(test_support::snapshotOfRun(tree / many), expected) << k;
     }
 }
 

@@ -17,9 +17,9 @@ touch alpha.txt
 cases=(
   "--d => --depth --details"
   "--dep => --depth"
-  "--s => --search"
+  "--s => --search --shelf"
   "--no => --no-files"
-  "- => --depth --details --help --jobs --no-files --quiet --search --version"
+  "- => --depth --details --help --jobs --no-files --quiet --search --shelf --version"
   "--depth | => 0 1 2 3 4"
   "--depth = | => 0 1 2 3 4"
   "--depth 3 --q => --quiet"

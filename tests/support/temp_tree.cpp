@@ -162,4 +162,21 @@ std::map<std::string, std::string> snapshot(const std::string& root)
     return entries;
 }
 
+std::map<std::string, std::string> snapshotOfRun(const std::string& root)
+{
+    std::map<std::string, std::string> entries = snapshot(root);
+    static const char* const kRunFacts[] = {"\ndata ", "\nlivre ", "\n<span class=\"campo\">Gerada em:",
+                                            "\n<span class=\"campo\">Livre:"};
+    for (auto& [path, entry] : entries) {
+        if (!path.ends_with("busca.html") && !path.ends_with("registro.txt"))
+            continue;
+        for (const char* fact : kRunFacts) {
+            const std::size_t at = entry.find(fact);
+            if (at != std::string::npos)
+                entry.erase(at + 1, entry.find('\n', at + 1) - at);
+        }
+    }
+    return entries;
+}
+
 } // namespace test_support

@@ -40,4 +40,9 @@ std::string readFile(const std::string& path);
 // anything below root was written, made or removed.
 std::map<std::string, std::string> snapshot(const std::string& root);
 
+// The same with what differs from one run to the next on the same tree taken
+// out: the date of the run and the volume's free space, in a listing's record
+// and on its search page.
+std::map<std::string, std::string> snapshotOfRun(const std::string& root);
+
 } // namespace test_support
