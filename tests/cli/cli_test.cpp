@@ -113,7 +113,7 @@ TEST_F(Cli, DetailsAndSearchAddOnlyWhatTheyAskFor)
         const std::string css = test_support::readFile(tree / "dest/B/sub/Fotos/res/estilo.css");
         EXPECT_EQ(css.size(), details ? 229u + 56u : 229u);
         EXPECT_EQ(css.find(".det{") != std::string::npos, details);
-        EXPECT_EQ(top.find("> nota.txt<span class=det>1 B &#183; ") != std::string::npos, details);
+        EXPECT_EQ(top.find("> <bdi>nota.txt</bdi><span class=det>1 B &#183; ") != std::string::npos, details);
         EXPECT_EQ(top.find("</h2>\r\n<p><a href='busca.html'>") != std::string::npos, search);
         EXPECT_EQ(fs::exists(tree / "dest/B/busca.html"), search);
         EXPECT_EQ(fs::exists(tree / "dest/B/busca/dados-0001.js"), search);
