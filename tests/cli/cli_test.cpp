@@ -5,6 +5,7 @@
 #include "cli/run.h"
 #include "case_name.h"
 #include "captured_stream.h"
+#include "run_cli.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -31,38 +32,10 @@ using test_support::TempTree;
 
 namespace {
 
+using test_support::Outcome;
+using test_support::runCli;
+
 using test_support::PrintTo;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// A stream to a file of its own, gone once closed. (The Windows C runtime's
-// tmpfile() makes its files in the drive's root under names that test
-// processes running side by side share.)
-std::FILE* scratchStream()
-{
-#ifdef _WIN32
-    wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
-    if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"ovx", 0, name) == 0)
-        return nullptr;
-    return ::_wfopen(name, L"w+bD");
-#else
-    return std::tmpfile();
-#endif
-}
-
-Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
-               bool terminal = false)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(scratchStream(), &std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(scratchStream(), &std::fclose);
-    const int status = cli::run(args, currentFolder, out.get(), err.get(), terminal);
-    return {status, test_support::contentsOf(out.get()), test_support::contentsOf(err.get())};
-}
 
 class Cli : public testing::Test {
 protected:

@@ -1,0 +1,311 @@
+// The shelf of a destination: built from the listings' own records and data,
+// each piece checked before it is used; saved by the pages' rules. Its page in
+// the browser, on real volumes, is tested in tests/browser.
+
+#include "case_name.h"
+#include "links.h"
+#include "run_cli.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using test_support::Outcome;
+using test_support::runCli;
+using test_support::TempTree;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class Shelf : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::makeFolders(tree / "discoA/Fotos");
+        test_support::writeFile(tree / "discoA/Fotos/praia.jpg", "x");
+        test_support::writeFile(tree / "discoA/nota.txt", "x");
+        test_support::makeFolders(tree / "discoB/docs");
+        test_support::writeFile(tree / "discoB/docs/praia.txt", "x");
+        test_support::makeFolders(tree / "dest");
+    }
+    Outcome list(const std::string& source, const std::string& name, bool search = true)
+    {
+        std::vector<std::string> args = {"--quiet", "--depth", "1", source, "dest", name};
+        if (search)
+            args.insert(args.begin(), "--search");
+        return runCli(args, tree.path());
+    }
+    Outcome shelf() { return runCli({"--shelf", "dest"}, tree.path()); }
+    void listBoth()
+    {
+        ASSERT_EQ(list("discoA", "A").status, 0);
+        ASSERT_EQ(list("discoB", "B").status, 0);
+    }
+    // The shelf's data, every piece.
+    std::string data() const
+    {
+        std::string all;
+        for (int n = 1; fs::exists(test_support::fsPath(tree / piece(n))); ++n)
+            all += test_support::readFile(tree / piece(n));
+        return all;
+    }
+    static std::string piece(int n)
+    {
+        char name[48];
+        std::snprintf(name, sizeof name, "dest/estante/dados-%04d.js", n);
+        return name;
+    }
+    std::string page() const { return test_support::readFile(tree / "dest/Estante.html"); }
+
+    TempTree tree;
+};
+
+TEST_F(Shelf, SearchesEveryListingWithDataAndNamesThoseWithout)
+{
+    listBoth();
+    ASSERT_EQ(list("discoB", "sem busca", false).status, 0);
+    test_support::makeFolders(tree / "dest/outra pasta"); // no top page: not a listing
+    ASSERT_LINK(tree / "dest/A", tree / "dest/atalho"); // a link: not followed
+
+    const Outcome outcome = shelf();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, tree / "dest/Estante.html\n");
+    EXPECT_EQ(outcome.err, "");
+    const std::string shown = page();
+    EXPECT_TRUE(contains(shown, "<tr><td><a href=\"./A/Lista.html\">A</a></td>")) << shown;
+    EXPECT_TRUE(contains(shown, "<tr><td><a href=\"./B/Lista.html\">B</a></td>")) << shown;
+    EXPECT_TRUE(contains(shown, "<a href=\"./sem busca/Lista.html\">sem busca</a></td><td class=\"sem\" "
+                                "colspan=\"9\">sem dados de busca</td>"))
+        << shown;
+    EXPECT_TRUE(contains(shown, "<td>" + tree / "discoA" + "</td>")) << shown;
+    EXPECT_FALSE(contains(shown, "atalho"));
+    EXPECT_FALSE(contains(shown, "outra pasta"));
+
+    const std::string all = data();
+    EXPECT_TRUE(contains(all, "ordivexBusca.lista(0,\"A\",")) << all;
+    EXPECT_TRUE(contains(all, "ordivexBusca.lista(1,\"B\",")) << all;
+    EXPECT_TRUE(contains(all, "\"praia.jpg\"")) << all;
+    EXPECT_TRUE(contains(all, "\"praia.txt\"")) << all;
+    EXPECT_FALSE(contains(all, "sem busca"));
+    // B's folders follow A's: its IDs moved past them, its links below its folder.
+    EXPECT_TRUE(contains(all, "ordivexBusca.pasta(2,")) << all;
+    EXPECT_TRUE(contains(all, "\"./B/\"")) << all;
+}
+
+TEST_F(Shelf, AListingRunWithTheOptionRebuildsTheShelfAfterwards)
+{
+    ASSERT_EQ(list("discoA", "A").status, 0);
+    const Outcome outcome =
+        runCli({"--quiet", "--search", "--depth", "1", "--shelf", "discoB", "dest", "B"}, tree.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, tree / "dest/B/Lista.html\n" + tree / "dest/Estante.html\n");
+    EXPECT_TRUE(contains(data(), "\"praia.jpg\""));
+    EXPECT_TRUE(contains(data(), "\"praia.txt\""));
+}
+
+TEST_F(Shelf, ARemovedListingIsGoneAtTheNextRebuild)
+{
+    listBoth();
+    ASSERT_EQ(shelf().status, 0);
+    fs::remove_all(test_support::fsPath(tree / "dest/B"));
+    ASSERT_EQ(shelf().status, 0);
+    EXPECT_FALSE(contains(page(), "./B/"));
+    EXPECT_FALSE(contains(data(), "praia.txt"));
+    EXPECT_TRUE(contains(data(), "praia.jpg"));
+}
+
+TEST_F(Shelf, AnUnchangedShelfAndAnUnchangedListingRewriteNothing)
+{
+    listBoth();
+    ASSERT_EQ(shelf().status, 0);
+    test_support::ageTree(tree / "dest");
+    const auto before = test_support::fileTimes(tree / "dest");
+    ASSERT_EQ(list("discoA", "A").status, 0);
+    ASSERT_EQ(shelf().status, 0);
+    EXPECT_EQ(test_support::fileTimes(tree / "dest"), before);
+    // The search page, its data and the record among them.
+    EXPECT_TRUE(before.count("A/busca.html") && before.count("A/busca/dados-0001.js") &&
+                before.count("A/busca/registro.txt") && before.count("estante/dados-0001.js"));
+}
+
+TEST_F(Shelf, AListingChangedSinceIsTakenAsItIsNow)
+{
+    listBoth();
+    ASSERT_EQ(shelf().status, 0);
+    test_support::writeFile(tree / "discoA/novo.txt", "x");
+    ASSERT_EQ(list("discoA", "A").status, 0);
+    ASSERT_EQ(shelf().status, 0);
+    EXPECT_TRUE(contains(data(), "\"novo.txt\""));
+}
+
+// Damage done to listing A's data after it was written.
+struct Damage {
+    const char* what;
+    std::function<void(const TempTree&)> apply;
+    const char* reason; // in the message that names A
+};
+
+void edit(const TempTree& tree, const std::string& file, const std::function<void(std::string&)>& change)
+{
+    std::string bytes = test_support::readFile(tree / file);
+    change(bytes);
+    fs::remove(test_support::fsPath(tree / file));
+    test_support::writeFile(tree / file, bytes);
+}
+
+const Damage kDamages[] = {
+    {"a piece cut short",
+     [](const TempTree& t) { edit(t, "dest/A/busca/dados-0001.js", [](std::string& b) { b.resize(b.size() - 9); }); },
+     "dados-0001.js: "},
+    {"a piece emptied", [](const TempTree& t) { edit(t, "dest/A/busca/dados-0001.js", [](std::string& b) { b.clear(); }); },
+     "dados-0001.js: 0 bytes, recorded"},
+    {"a piece edited by one letter",
+     [](const TempTree& t) {
+         edit(t, "dest/A/busca/dados-0001.js", [](std::string& b) { b[b.find("praia")] = 'P'; });
+     },
+     "dados-0001.js: its digest is not the one recorded"},
+    {"code appended to a piece",
+     [](const TempTree& t) { edit(t, "dest/A/busca/dados-0001.js", [](std::string& b) { b += "alert(1);\n"; }); },
+     "dados-0001.js: larger than recorded"},
+    {"a piece taken from another listing",
+     [](const TempTree& t) {
+         fs::copy_file(test_support::fsPath(t / "dest/B/busca/dados-0001.js"),
+                       test_support::fsPath(t / "dest/A/busca/dados-0001.js"), fs::copy_options::overwrite_existing);
+     },
+     "dados-0001.js: "},
+    {"the whole data taken from another listing",
+     [](const TempTree& t) {
+         fs::remove_all(test_support::fsPath(t / "dest/A/busca"));
+         fs::copy(test_support::fsPath(t / "dest/B/busca"), test_support::fsPath(t / "dest/A/busca"));
+     },
+     "its search data is another listing's"},
+    {"a piece removed", [](const TempTree& t) { fs::remove(test_support::fsPath(t / "dest/A/busca/dados-0001.js")); },
+     "dados-0001.js: cannot be read: No such file or directory"},
+    {"a link in place of a piece",
+     [](const TempTree& t) {
+         fs::remove(test_support::fsPath(t / "dest/A/busca/dados-0001.js"));
+         fs::create_symlink(test_support::fsPath(t / "dest/B/busca/dados-0001.js"),
+                            test_support::fsPath(t / "dest/A/busca/dados-0001.js"));
+     },
+     "dados-0001.js: cannot be read: "},
+    {"a count in the record edited",
+     [](const TempTree& t) {
+         edit(t, "dest/A/busca/registro.txt", [](std::string& b) { b.insert(b.find("\narquivos ") + 10, "1"); });
+     },
+     "its data does not hold the entries its record counts"},
+    {"the record cut short",
+     [](const TempTree& t) { edit(t, "dest/A/busca/registro.txt", [](std::string& b) { b.resize(b.size() / 2); }); },
+     "its record is malformed"},
+    {"the record replaced by script",
+     [](const TempTree& t) { edit(t, "dest/A/busca/registro.txt", [](std::string& b) { b = "alert(1)\n"; }); },
+     "its record is not one this program writes"},
+};
+
+class DamagedShelf : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedShelf, LeavesThatListingOutOfTheSearchAndSaysWhy)
+{
+    TempTree tree;
+    test_support::makeFolders(tree / "discoA/Fotos");
+    test_support::writeFile(tree / "discoA/Fotos/praia.jpg", "x");
+    test_support::writeFile(tree / "discoA/nota.txt", "x");
+    test_support::makeFolders(tree / "discoB/docs");
+    test_support::writeFile(tree / "discoB/docs/outra.txt", "x");
+    test_support::makeFolders(tree / "dest");
+    for (const char* name : {"A", "B"}) {
+        const std::string source = std::string("disco") + name;
+        ASSERT_EQ(runCli({"--quiet", "--search", "--depth", "1", source, "dest", name}, tree.path()).status, 0);
+    }
+    GetParam().apply(tree);
+
+    const Outcome outcome = runCli({"--shelf", "dest"}, tree.path());
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.out, tree / "dest/Estante.html\n");
+    const std::string named = "ordivex-cli: listing A left out of the shelf's search: ";
+    EXPECT_TRUE(outcome.err.starts_with(named) && contains(outcome.err, GetParam().reason)) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    const std::string data = test_support::readFile(tree / "dest/estante/dados-0001.js");
+    EXPECT_FALSE(contains(data, "./A/")) << data;
+    EXPECT_FALSE(contains(data, "praia")) << data;
+    EXPECT_FALSE(contains(data, "alert")) << data;
+    EXPECT_TRUE(contains(data, "ordivexBusca.lista(0,\"B\",")) << data;
+    EXPECT_TRUE(contains(data, "\"outra.txt\"")) << data;
+    const std::string page = test_support::readFile(tree / "dest/Estante.html");
+    EXPECT_TRUE(contains(page, "<a href=\"./A/Lista.html\">A</a>")) << page;
+    EXPECT_TRUE(contains(page, "danificados")) << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedShelf, testing::ValuesIn(kDamages), test_support::ByDescription());
+
+TEST_F(Shelf, ALinkOrAFolderWhereTheShelfGoesIsNeverWrittenThrough)
+{
+    listBoth();
+    test_support::writeFile(tree / "elsewhere.html", "keep");
+    ASSERT_LINK(tree / "elsewhere.html", tree / "dest/Estante.html");
+    Outcome outcome = shelf();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("ordivex-cli: Cannot create file " + tree / "dest/Estante.html"))
+        << outcome.err;
+    EXPECT_EQ(test_support::readFile(tree / "elsewhere.html"), "keep");
+
+    fs::remove(test_support::fsPath(tree / "dest/Estante.html"));
+    fs::remove_all(test_support::fsPath(tree / "dest/estante"));
+    test_support::makeFolders(tree / "elsewhere");
+    ASSERT_LINK(tree / "elsewhere", tree / "dest/estante");
+    outcome = shelf();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("ordivex-cli: Cannot create file " + tree / "dest/estante/dados-0001.js"))
+        << outcome.err;
+    EXPECT_TRUE(fs::is_empty(test_support::fsPath(tree / "elsewhere")));
+    EXPECT_FALSE(fs::exists(test_support::fsPath(tree / "dest/Estante.html")));
+}
+
+TEST_F(Shelf, TakesDestinationAloneAndNoListingOption)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--shelf"}, "expected SOURCE DESTINATION NAME, got 0 arguments"},
+        {{"--shelf", "nowhere"}, "destination 'nowhere' is not an existing folder"},
+        {{"--shelf", "--depth", "1", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
+        {{"--shelf", "--search", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
+        {{"--shelf", "dest", "B"}, "expected SOURCE DESTINATION NAME, got 2 arguments"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runCli(c.args, tree.path());
+        EXPECT_EQ(outcome.status, 2) << c.message;
+        EXPECT_TRUE(contains(outcome.err, c.message)) << outcome.err;
+        EXPECT_FALSE(fs::exists(test_support::fsPath(tree / "dest/Estante.html")));
+    }
+    const Outcome quiet = runCli({"-q", "--shelf", "dest"}, tree.path());
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+}
+
+TEST_F(Shelf, HostileListingNamesShowAsTextAndLinkToTheirFolder)
+{
+    const std::string names[] = {"<b>Disco \"1\" & 'x'", "javascript:alert(1)", "100% #1?", "caf\xE9"};
+    for (const std::string& name : names)
+        ASSERT_EQ(list("discoA", name).status, 0) << name;
+    ASSERT_EQ(shelf().status, 0);
+    const std::string shown = page();
+    EXPECT_TRUE(contains(shown, "<a href=\"./&lt;b&gt;Disco &quot;1&quot; &amp; &#39;x&#39;/Lista.html\">"
+                                "&lt;b&gt;Disco &quot;1&quot; &amp; &#39;x&#39;</a>"))
+        << shown;
+    EXPECT_TRUE(contains(shown, "<a href=\"./javascript:alert(1)/Lista.html\">")) << shown;
+    EXPECT_TRUE(contains(shown, "<a href=\"./100%25 %231%3F/Lista.html\">")) << shown;
+    EXPECT_TRUE(contains(shown, "<a href=\"./caf%E9/Lista.html\">caf&#65533;</a>")) << shown;
+    const std::string all = data();
+    EXPECT_TRUE(contains(all, "\"./caf%E9/\"")) << all;
+    EXPECT_TRUE(contains(all, "\"./javascript:alert(1)/\"")) << all;
+    EXPECT_TRUE(contains(all, ",\"\\u003Cb\\u003EDisco \\\"1\\\" \\u0026 'x'\",")) << all;
+}
+
+} // namespace
