@@ -212,6 +212,87 @@ class SearchPage(unittest.TestCase):
                 self.assertEqual(self.driver.execute_script('return window.__ordivexCalls'), [])
 
 
+# At depth 2, so folder order and the order of their paths as text differ:
+# "a/c" comes before "a b" component by component ("a" < "a b"), after it as
+# text (" " < "/"). U+FB01 comes before U+1F600 in byte order, after it in
+# UTF-16. And a name that turns the writing direction.
+SORT_TREE = {
+    'a b': {'ord 1.txt': None},
+    'a': {'c': {'ord 2.txt': None}, 'ord 3.txt': None, 'ord-dir': {}},
+    'Z': {'ord 4.txt': None},
+    'ord 5.txt': None,
+    '\u202eabc ord.txt': None,
+    '\U0001F600 ord': {},
+    '\uFB01 ord': {},
+}
+
+
+class SortedResults(unittest.TestCase):
+    """Results in the pages' order once the data is whole, and names kept
+    apart from what is shown after them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix='ordivex-sorted-')
+        work = os.fsencode(cls.work.name)
+        cls.source = os.path.join(work, b'src')
+        destination = os.path.join(work, b'out')
+        os.mkdir(cls.source)
+        os.mkdir(destination)
+        build_tree(cls.source, SORT_TREE, file_bytes=b'x')
+        run = subprocess.run([CLI, '--quiet', '--search', '--details', '--depth', '2',
+                              '--jobs', str(JOBS), cls.source, destination, b'L'],
+                             capture_output=True, timeout=60)
+        if run.returncode != 0:
+            raise AssertionError('ordivex-cli failed (%d): %s'
+                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        cls.top = os.path.join(destination, b'L')
+        cls.browser = Browser()
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.work.cleanup()
+
+    def test_results_come_by_folder_then_as_the_page_lists_them(self):
+        self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'busca.html'))).as_uri())
+        WebDriverWait(self.driver, 30).until(
+            lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
+        field = self.driver.find_element(By.ID, 'busca')
+        field.send_keys('ord')
+        view = self.driver.execute_script(READ_RESULTS)
+        root = shown(self.source)
+        expected = []
+        for folder, content in [('', SORT_TREE), ('/a b', SORT_TREE['a b']), ('/a', SORT_TREE['a']),
+                                ('/a/c', SORT_TREE['a']['c']), ('/Z', SORT_TREE['Z'])]:
+            for name, sub in content.items():
+                if 'ord' in name:
+                    expected.append((root + folder, sub is None, name))
+        expected.sort(key=lambda e: (e[0].split('/'), e[1], e[2]))
+        self.assertEqual([(r['folder'], r['name']) for r in view['results']],
+                         [(folder, name) for folder, _, name in expected])
+        self.assertNotIn('ordem', view['state'])  # loaded whole: nothing more to come
+        # The folder shown after a name that turns the direction stays after it.
+        placed = self.driver.execute_script("""
+            const li = Array.from(document.querySelectorAll('#resultados > li'))
+                .find(li => li.querySelector('a').textContent.startsWith('\u202e'));
+            return [li.querySelector('a').getBoundingClientRect().right,
+                    li.querySelector('.pasta').getBoundingClientRect().left];""")
+        self.assertLessEqual(placed[0], placed[1])
+
+    def test_a_name_that_turns_the_direction_leaves_its_size_and_date_after_it(self):
+        self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'Lista.html'))).as_uri())
+        placed = self.driver.execute_script("""
+            const name = Array.from(document.querySelectorAll('bdi'))
+                .find(b => b.textContent.startsWith('\u202e'));
+            return [name.getBoundingClientRect().right,
+                    name.nextElementSibling.getBoundingClientRect().left,
+                    name.nextElementSibling.className];""")
+        self.assertEqual(placed[2], 'det')
+        self.assertLessEqual(placed[0], placed[1])
+
+
 def main():
     global CLI, JOBS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
