@@ -2,7 +2,8 @@
 """The Windows build against the Linux build, under Wine: the same tree, named
 in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
-system writes it); with sizes, dates and the search page too. Then a drive root, C:\\, as the source and as the
+system writes it); with sizes, dates and the search page too; the shelf of
+listings the Windows build made, the same from both. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -154,6 +155,32 @@ class SamePagesAsLinux(unittest.TestCase):
                 self.assertGreater(len(folders.findall(expected)), 5)
                 self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
                 self.assertEqual(len(actual), len(expected))
+
+    def test_the_shelf_of_windows_made_listings_is_the_one_linux_writes(self):
+        windows_out = self.work / 'windows'
+        windows_out.mkdir()
+        for name, folder in [('Férias & 日本', 'Férias 2005'), ("It's", 'Tom & Jerry')]:
+            made = run_windows('--quiet', '--depth', '1', '--search', '--details',
+                               windows_path(self.source / folder), windows_path(windows_out), name)
+            self.assertEqual(made.returncode, 0, made.stderr.decode(errors='replace'))
+        record = (windows_out / "It's" / 'busca' / 'registro.txt').read_text()
+        # What the wide API tells of the volume: its file system at least.
+        self.assertRegex(record, r'\nsistema "[^"]+"\n')
+        self.assertIn('\nseparador "\\\\"\n', record)
+        linux_out = self.work / 'linux'
+        shutil.copytree(windows_out, linux_out)
+        shelved = run_windows('--shelf', windows_path(windows_out))
+        self.assertEqual(shelved.returncode, 0, shelved.stderr.decode(errors='replace'))
+        self.assertEqual(shelved.stdout.decode(), windows_path(windows_out / 'Estante.html') + '\n')
+        linux = run([LINUX_CLI, '--shelf', str(linux_out)])
+        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
+        shelf_files = [f for f in files_below(linux_out) if f == 'Estante.html' or f.startswith('estante')]
+        self.assertEqual(len(shelf_files), 2)
+        self.assertIn('日本', (linux_out / 'estante' / 'dados-0001.js').read_bytes().decode('ascii')
+                      .encode().decode('unicode_escape'))
+        for relative in shelf_files:
+            with self.subTest(file=relative):
+                self.assertEqual((windows_out / relative).read_bytes(), (linux_out / relative).read_bytes())
 
     def test_a_drive_root_is_listed_and_its_children_double_the_separator(self):
         out = self.work / 'out-c'
