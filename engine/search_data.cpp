@@ -21,6 +21,11 @@ void appendUnicodeEscape(std::string& out, std::uint32_t unit)
         out.push_back(kHex[(unit >> shift) & 0x0Fu]);
 }
 
+bool isUpperHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
 bool isPlainScriptByte(unsigned char byte)
 {
     return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<' &&
@@ -290,9 +295,13 @@ bool isListingPageLink(std::string_view url)
         const std::string_view part = folders.substr(0, end);
         if (part == "." || part == "..")
             return false;
-        for (const char c : part) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte <= 0x20 || byte >= 0x7F || c == '\\' || c == '?' || c == '#')
+        // As page_text escapes a link's part: no control, DEL, "#", "?",
+        // "\\" or byte from 0x80 up, and a "%" only as an escape.
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(part[i]);
+            if (byte < 0x20 || byte >= 0x7F || byte == '#' || byte == '?' || byte == '\\')
+                return false;
+            if (byte == '%' && (i + 2 >= part.size() || !isUpperHex(part[i + 1]) || !isUpperHex(part[i + 2])))
                 return false;
         }
         folders.remove_prefix(end + 1);

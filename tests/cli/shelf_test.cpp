@@ -31,6 +31,9 @@ protected:
         test_support::makeFolders(tree / "discoA/Fotos");
         test_support::writeFile(tree / "discoA/Fotos/praia.jpg", "x");
         test_support::writeFile(tree / "discoA/nota.txt", "x");
+        // A page folder's name as hostile as names come: its links escaped.
+        test_support::makeFolders(tree / "discoA/F\xC3\xA9rias 2005 #1 100% a+b");
+        test_support::writeFile(tree / "discoA/F\xC3\xA9rias 2005 #1 100% a+b/fundo.txt", "x");
         test_support::makeFolders(tree / "discoB/docs");
         test_support::writeFile(tree / "discoB/docs/praia.txt", "x");
         test_support::makeFolders(tree / "dest");
@@ -93,6 +96,8 @@ TEST_F(Shelf, SearchesEveryListingWithDataAndNamesThoseWithout)
     EXPECT_TRUE(contains(all, "ordivexBusca.lista(1,\"B\",")) << all;
     EXPECT_TRUE(contains(all, "\"praia.jpg\"")) << all;
     EXPECT_TRUE(contains(all, "\"praia.txt\"")) << all;
+    EXPECT_TRUE(contains(all, "\"fundo.txt\"")) << all;
+    EXPECT_TRUE(contains(all, "\"sub/F%C3%A9rias 2005 %231 100%25 a+b/Lista.html\",0);")) << all;
     EXPECT_FALSE(contains(all, "sem busca"));
     // B's folders follow A's: its IDs moved past them, its links below its folder.
     EXPECT_TRUE(contains(all, "ordivexBusca.pasta(2,")) << all;

@@ -37,7 +37,7 @@ TEST(SearchData, WhatTheWriterWritesReadsBackCallForCall)
     std::vector<std::string> pieces;
     // Pieces of a few bytes: every folder's entries cut across several.
     search_data::Writer writer([&](std::size_t, const std::string& bytes) { pieces.push_back(bytes); }, 40);
-    writer.folder(0, "/src/sub", "sub/x%25/Lista.html");
+    writer.folder(0, "/src/sub", "sub/x%25 y+z/Lista.html");
     for (const std::string& name : names)
         writer.item(name, false);
     writer.endFolder();
@@ -60,7 +60,7 @@ TEST(SearchData, WhatTheWriterWritesReadsBackCallForCall)
     std::vector<std::string> folders;
     for (const std::string& call : read.calls)
         (call.starts_with("pasta") ? folders : entries).push_back(call);
-    EXPECT_EQ(folders, (std::vector<std::string>{"pasta 0 /src/sub sub/x%25/Lista.html", "pasta 1 /src Lista.html"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"pasta 0 /src/sub sub/x%25 y+z/Lista.html", "pasta 1 /src Lista.html"}));
     std::string all;
     for (const std::string& call : entries)
         all += call + "\n";
@@ -85,6 +85,8 @@ const Refused kRefused[] = {
     {"entries of no folder", "ordivexBusca.itens(0,[\"a\"],[]);\nordivexBusca.fim(1);\n"},
     {"a link elsewhere", "ordivexBusca.pasta(0,\"/s\",\"javascript:alert(1)\");\nordivexBusca.fim(1);\n"},
     {"a link up", "ordivexBusca.pasta(0,\"/s\",\"sub/../../Lista.html\");\nordivexBusca.fim(1);\n"},
+    {"a link with a bare %", "ordivexBusca.pasta(0,\"/s\",\"sub/100%/Lista.html\");\nordivexBusca.fim(1);\n"},
+    {"a link with a query", "ordivexBusca.pasta(0,\"/s\",\"sub/a?b/Lista.html\");\nordivexBusca.fim(1);\n"},
     {"a link with a scheme", "ordivexBusca.pasta(0,\"/s\",\"http://x/Lista.html\");\nordivexBusca.fim(1);\n"},
     {"a string left open", "ordivexBusca.pasta(0,\"/s,\"Lista.html\");\nordivexBusca.fim(1);\n"},
     {"a string closed by an escape", "ordivexBusca.pasta(0,\"/s\\\",\"Lista.html\");\nordivexBusca.fim(1);\n"},
