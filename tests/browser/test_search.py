@@ -174,6 +174,8 @@ class SearchPage(unittest.TestCase):
         view = self.type_query('N0')
         self.assertEqual(len(view['results']), 300)
         self.assertEqual(view['state'], 'Mostrando 300 de 350 itens encontrados.')
+        # The first 300 in the pages' order, whichever order the folder was read in.
+        self.assertEqual([r['name'] for r in view['results']], ['n%04d.txt' % k for k in range(300)])
         self.assertEqual(self.type_query('n0349')['state'], '1 item encontrado.')
         self.assertEqual(self.type_query('zzz')['state'], 'Nenhum item encontrado.')
 

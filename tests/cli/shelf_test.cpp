@@ -155,6 +155,7 @@ struct Damage {
     const char* what;
     std::function<void(const TempTree&)> apply;
     const char* reason; // in the message that names A
+    bool link = false;  // a link to B's piece in place of A's: apply() removes A's
 };
 
 void edit(const TempTree& tree, const std::string& file, const std::function<void(std::string&)>& change)
@@ -181,8 +182,9 @@ const Damage kDamages[] = {
      "dados-0001.js: larger than recorded"},
     {"a piece taken from another listing",
      [](const TempTree& t) {
+         fs::remove(test_support::fsPath(t / "dest/A/busca/dados-0001.js"));
          fs::copy_file(test_support::fsPath(t / "dest/B/busca/dados-0001.js"),
-                       test_support::fsPath(t / "dest/A/busca/dados-0001.js"), fs::copy_options::overwrite_existing);
+                       test_support::fsPath(t / "dest/A/busca/dados-0001.js"));
      },
      "dados-0001.js: "},
     {"the whole data taken from another listing",
@@ -194,12 +196,8 @@ const Damage kDamages[] = {
     {"a piece removed", [](const TempTree& t) { fs::remove(test_support::fsPath(t / "dest/A/busca/dados-0001.js")); },
      "dados-0001.js: cannot be read: No such file or directory"},
     {"a link in place of a piece",
-     [](const TempTree& t) {
-         fs::remove(test_support::fsPath(t / "dest/A/busca/dados-0001.js"));
-         fs::create_symlink(test_support::fsPath(t / "dest/B/busca/dados-0001.js"),
-                            test_support::fsPath(t / "dest/A/busca/dados-0001.js"));
-     },
-     "dados-0001.js: cannot be read: "},
+     [](const TempTree& t) { fs::remove(test_support::fsPath(t / "dest/A/busca/dados-0001.js")); },
+     "dados-0001.js: cannot be read: ", true},
     {"a count in the record edited",
      [](const TempTree& t) {
          edit(t, "dest/A/busca/registro.txt", [](std::string& b) { b.insert(b.find("\narquivos ") + 10, "1"); });
@@ -229,6 +227,9 @@ TEST_P(DamagedShelf, LeavesThatListingOutOfTheSearchAndSaysWhy)
         ASSERT_EQ(runCli({"--quiet", "--search", "--depth", "1", source, "dest", name}, tree.path()).status, 0);
     }
     GetParam().apply(tree);
+    if (GetParam().link) {
+        ASSERT_LINK(tree / "dest/B/busca/dados-0001.js", tree / "dest/A/busca/dados-0001.js");
+    }
 
     const Outcome outcome = runCli({"--shelf", "dest"}, tree.path());
     EXPECT_EQ(outcome.status, 3);
@@ -296,21 +297,38 @@ TEST_F(Shelf, TakesDestinationAloneAndNoListingOption)
 
 TEST_F(Shelf, HostileListingNamesShowAsTextAndLinkToTheirFolder)
 {
-    const std::string names[] = {"<b>Disco \"1\" & 'x'", "javascript:alert(1)", "100% #1?", "caf\xE9"};
-    for (const std::string& name : names)
-        ASSERT_EQ(list("discoA", name).status, 0) << name;
+    const struct {
+        std::string name;
+        std::string row;  // its cell in the table
+        std::string base; // its folder in the shelf's data
+    } cases[] = {
+#ifndef _WIN32
+        {"<b>Disco \"1\" & 'x'",
+         "<a href=\"./&lt;b&gt;Disco &quot;1&quot; &amp; &#39;x&#39;/Lista.html\">"
+         "&lt;b&gt;Disco &quot;1&quot; &amp; &#39;x&#39;</a>",
+         "\"./\\u003Cb\\u003EDisco \\\"1\\\" \\u0026 'x'/\""},
+        {"javascript:alert(1)", "<a href=\"./javascript:alert(1)/Lista.html\">javascript:alert(1)</a>",
+         "\"./javascript:alert(1)/\""},
+        {"100% #1?", "<a href=\"./100%25 %231%3F/Lista.html\">100% #1?</a>", "\"./100%25 %231%3F/\""},
+        {"caf\xE9", "<a href=\"./caf%E9/Lista.html\">caf&#65533;</a>", "\"./caf%E9/\""},
+#else
+        // Names Windows allows.
+        {"Disco & 'x' {1}", "<a href=\"./Disco &amp; &#39;x&#39; {1}/Lista.html\">Disco &amp; &#39;x&#39; {1}</a>",
+         "\"./Disco \\u0026 'x' {1}/\""},
+        {"100% #1", "<a href=\"./100%25 %231/Lista.html\">100% #1</a>", "\"./100%25 %231/\""},
+#endif
+        {"F\xC3\xA9rias \xE6\x97\xA5\xE6\x9C\xAC", "<a href=\"./F%C3%A9rias %E6%97%A5%E6%9C%AC/Lista.html\">F&#233;rias &#26085;&#26412;</a>",
+         "\"./F%C3%A9rias %E6%97%A5%E6%9C%AC/\""},
+    };
+    for (const auto& c : cases)
+        ASSERT_EQ(list("discoA", c.name).status, 0) << c.name;
     ASSERT_EQ(shelf().status, 0);
     const std::string shown = page();
-    EXPECT_TRUE(contains(shown, "<a href=\"./&lt;b&gt;Disco &quot;1&quot; &amp; &#39;x&#39;/Lista.html\">"
-                                "&lt;b&gt;Disco &quot;1&quot; &amp; &#39;x&#39;</a>"))
-        << shown;
-    EXPECT_TRUE(contains(shown, "<a href=\"./javascript:alert(1)/Lista.html\">")) << shown;
-    EXPECT_TRUE(contains(shown, "<a href=\"./100%25 %231%3F/Lista.html\">")) << shown;
-    EXPECT_TRUE(contains(shown, "<a href=\"./caf%E9/Lista.html\">caf&#65533;</a>")) << shown;
     const std::string all = data();
-    EXPECT_TRUE(contains(all, "\"./caf%E9/\"")) << all;
-    EXPECT_TRUE(contains(all, "\"./javascript:alert(1)/\"")) << all;
-    EXPECT_TRUE(contains(all, ",\"\\u003Cb\\u003EDisco \\\"1\\\" \\u0026 'x'\",")) << all;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(contains(shown, "<tr><td>" + c.row + "</td>")) << c.row << "\n" << shown;
+        EXPECT_TRUE(contains(all, c.base)) << c.base << "\n" << all;
+    }
 }
 
 } // namespace

@@ -72,10 +72,10 @@ def run_windows(*arguments):
 def linux_paths(data):
     """The Windows build's output with its paths (Z:\\...) written as the Linux
     build writes them: in script strings, where each "\\" is doubled, and in
-    page text, before "</h2>" or " &middot;". No name in the tree holds a "\\"."""
+    page text, before "</h2>", " &middot;" or "</bdi>". No name in the tree holds a "\\"."""
     data = re.sub(rb'"Z:((?:[^"\\]|\\.)*)"',
                   lambda m: b'"' + m.group(1).replace(b'\\\\', b'/') + b'"', data)
-    return re.sub(rb'Z:(\\[^<]*?)(</h2>| &middot;)',
+    return re.sub(rb'Z:(\\[^<]*?)(</h2>| &middot;|</bdi>)',
                   lambda m: m.group(1).replace(b'\\', b'/') + m.group(2), data)
 
 
@@ -145,6 +145,18 @@ class SamePagesAsLinux(unittest.TestCase):
             with self.subTest(file=relative):
                 expected = (linux_root / relative).read_bytes()
                 actual = linux_paths((windows_root / relative).read_bytes())
+                if relative.endswith('registro.txt'):
+                    # What the volumes report, the date and the pieces' digests (the
+                    # data numbers folders in each system's order) are each run's own.
+                    counted = re.compile(rb'^(?:nome|pastas|arquivos) .*$', re.M)
+                    self.assertEqual(counted.findall(actual), counted.findall(expected))
+                    self.assertEqual(len(counted.findall(actual)), 3)
+                    continue
+                if relative == 'busca.html':
+                    # The record it shows, as above.
+                    record = re.compile(rb'<p id="registro">.*?</p>', re.S)
+                    self.assertEqual(len(record.findall(expected)), 1)
+                    actual, expected = record.sub(b'', actual), record.sub(b'', expected)
                 if not relative.endswith('.js'):
                     self.assertEqual(actual, expected)
                     continue
