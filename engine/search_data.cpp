@@ -188,6 +188,26 @@ void appendScriptString(std::string& out, std::string_view bytes)
     out.push_back('"');
 }
 
+std::string fillIn(std::string_view pageTemplate, std::initializer_list<Filling> fillings)
+{
+    std::string page;
+    page.reserve(pageTemplate.size());
+    std::size_t done = 0;
+    for (std::size_t at = pageTemplate.find("{{"); at != std::string_view::npos;
+         at = pageTemplate.find("{{", at + 1)) {
+        for (const auto& [placeholder, value] : fillings) {
+            if (pageTemplate.substr(at).starts_with(placeholder)) {
+                page.append(pageTemplate.substr(done, at - done)).append(value);
+                done = at + placeholder.size();
+                at = done - 1;
+                break;
+            }
+        }
+    }
+    page.append(pageTemplate.substr(done));
+    return page;
+}
+
 std::string pieceName(std::size_t piece)
 {
     std::array<char, 32> number{};

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,12 @@ void appendScriptString(std::string& out, std::string_view bytes);
 // Takes a string as appendScriptString writes it from the start of `rest`,
 // decoded; false, `rest` as it was, on anything else.
 bool takeScriptString(std::string_view& rest, std::string& out);
+
+// A search page's template with each {{PLACEHOLDER}} given replaced by its
+// value, in one pass: a value (a name may hold anything, a placeholder too)
+// is never read again.
+using Filling = std::pair<std::string_view, std::string_view>;
+std::string fillIn(std::string_view pageTemplate, std::initializer_list<Filling> fillings);
 
 // The file name of the piece numbered `piece` (from 1).
 std::string pieceName(std::size_t piece);

@@ -35,13 +35,6 @@ std::optional<std::vector<std::uint32_t>> placeBefore(const std::vector<std::uin
     return before;
 }
 
-void replaceAll(std::string& text, std::string_view placeholder, std::string_view value)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-}
-
 } // namespace
 
 std::string pieceFile(std::size_t piece)
@@ -208,13 +201,14 @@ void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record r
     page_text::appendText(origin, record.source);
     std::string separator;
     appendScriptString(separator, record.separator);
-    std::string page(pageTemplate);
-    // The texts from names last: they may hold anything, a placeholder too.
-    replaceAll(page, "{{PECAS}}", std::to_string(writer_.pieces()));
-    replaceAll(page, "{{ITENS}}", std::to_string(entries_));
-    replaceAll(page, "{{SEPARADOR}}", separator);
-    replaceAll(page, "{{REGISTRO}}", listing_record::summaryHtml(record));
-    replaceAll(page, "{{ORIGEM}}", origin);
+    const std::string pieces = std::to_string(writer_.pieces());
+    const std::string entries = std::to_string(entries_);
+    const std::string summary = listing_record::summaryHtml(record);
+    const std::string page = search_data::fillIn(pageTemplate, {{"{{PECAS}}", pieces},
+                                                                {"{{ITENS}}", entries},
+                                                                {"{{SEPARADOR}}", separator},
+                                                                {"{{REGISTRO}}", summary},
+                                                                {"{{ORIGEM}}", origin}});
     platform::saveFile(topFolder_, page_tree::kSearchPageFile, page,
                        platform::joinPath(top_, page_tree::kSearchPageFile), platform::Existing::KeepWhenEqual);
 }

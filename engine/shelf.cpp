@@ -215,13 +215,6 @@ std::string row(const Listing& listing)
     return out;
 }
 
-void replaceAll(std::string& text, std::string_view placeholder, std::string_view value)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-}
-
 } // namespace
 
 Outcome build(const std::string& destination, std::string_view pageTemplate)
@@ -301,10 +294,10 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
     writer.finish();
     outcome.searchable = static_cast<std::size_t>(list);
 
-    std::string page(pageTemplate);
-    replaceAll(page, "{{PECAS}}", std::to_string(writer.pieces()));
-    replaceAll(page, "{{ITENS}}", std::to_string(entries));
-    replaceAll(page, "{{LISTAGENS}}", rows);
+    const std::string pieces = std::to_string(writer.pieces());
+    const std::string entryCount = std::to_string(entries);
+    const std::string page = search_data::fillIn(
+        pageTemplate, {{"{{PECAS}}", pieces}, {"{{ITENS}}", entryCount}, {"{{LISTAGENS}}", rows}});
     platform::saveFile(folder, page_tree::kShelfPageFile, page,
                        platform::joinPath(destination, page_tree::kShelfPageFile), platform::Existing::KeepWhenEqual);
     return outcome;

@@ -115,6 +115,12 @@ TEST_P(RefusedPiece, IsNotTakenAsData)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedPiece, testing::ValuesIn(kRefused), test_support::ByDescription());
 
+TEST(SearchData, APlaceholderInAValueIsNeverFilledIn)
+{
+    EXPECT_EQ(search_data::fillIn("<p>{{A}}|{{B}}|{{C}}</p>{{", {{"{{A}}", "{{B}}"}, {"{{B}}", "b{"}, {"{{C}}", "{{A}}"}}),
+              "<p>{{B}}|b{|{{A}}</p>{{");
+}
+
 TEST(ListingRecord, ReadsBackWhatItWrote)
 {
     listing_record::Record record;
