@@ -157,6 +157,8 @@ class SamePagesAsLinux(unittest.TestCase):
                     record = re.compile(rb'<p id="registro">.*?</p>', re.S)
                     self.assertEqual(len(record.findall(expected)), 1)
                     actual, expected = record.sub(b'', actual), record.sub(b'', expected)
+                    # And the separator its script splits folders at.
+                    actual = actual.replace(b'separador: "\\\\" }', b'separador: "/" }')
                 if not relative.endswith('.js'):
                     self.assertEqual(actual, expected)
                     continue
