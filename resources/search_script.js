@@ -128,12 +128,47 @@
         return rank;
     }
 
+    // The smallest keys seen, at most SHOWN_AT_MOST of them: a heap with the
+    // largest on top, so most matches cost one comparison.
+    function Smallest() {
+        this.keys = new Float64Array(SHOWN_AT_MOST);
+        this.size = 0;
+    }
+    Smallest.prototype.offer = function (key) {
+        const keys = this.keys;
+        let at;
+        if (this.size < SHOWN_AT_MOST) {
+            at = this.size++;
+            while (at > 0 && keys[(at - 1) >> 1] < key) {
+                keys[at] = keys[(at - 1) >> 1];
+                at = (at - 1) >> 1;
+            }
+            keys[at] = key;
+            return;
+        }
+        if (key >= keys[0])
+            return;
+        at = 0;
+        for (;;) {
+            let child = 2 * at + 1;
+            if (child >= SHOWN_AT_MOST)
+                break;
+            if (child + 1 < SHOWN_AT_MOST && keys[child + 1] > keys[child])
+                ++child;
+            if (keys[child] <= key)
+                break;
+            keys[at] = keys[child];
+            at = child;
+        }
+        keys[at] = key;
+    };
+
     // Every match. While the data loads, the first ones found in the order
     // read; once it is whole, the first in the pages' order: by folder, and
     // within a folder as its page lists them, which is the order read.
     function find(query) {
         const found = [];
-        const keys = [];
+        const smallest = new Smallest();
         let total = 0;
         const span = ENTRIES + 1;
         for (const piece of pieces) {
@@ -144,7 +179,7 @@
                 while (starts[k + 1] <= at)
                     ++k;
                 if (folderRank !== null)
-                    keys.push(folderRank[piece.where[k]] * span + piece.first + k);
+                    smallest.offer(folderRank[piece.where[k]] * span + piece.first + k);
                 else if (found.length < SHOWN_AT_MOST)
                     found.push([piece, k]);
                 ++total;
@@ -152,9 +187,9 @@
             }
         }
         if (folderRank !== null) {
-            const sorted = Float64Array.from(keys).sort();
-            for (let i = 0; i < sorted.length && i < SHOWN_AT_MOST; ++i) {
-                const number = sorted[i] % span;
+            const sorted = smallest.keys.subarray(0, smallest.size).sort();
+            for (const key of sorted) {
+                const number = key % span;
                 let low = 0, high = pieces.length - 1;
                 while (low < high) {
                     const middle = (low + high + 1) >> 1;
