@@ -125,7 +125,9 @@ private:
             codePoint = 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
         } else if (first >= 0xDC00 && first <= 0xDFFF) {
             return false;
-        } else if (first < 0x80 && isPlainScriptByte(static_cast<unsigned char>(first))) {
+        } else if ((first < 0x80 && (isPlainScriptByte(static_cast<unsigned char>(first)) || first == '"' ||
+                                     first == '\\')) ||
+                   page_text::isC1Control(first)) {
             return false;
         }
         platform::appendUtf8(out, codePoint);
