@@ -222,6 +222,10 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 "': it must not be empty, \".\" or \"..\", " + std::string(kNameRule);
         return false;
     }
+    if (parsed.shelf && parsed.name == page_tree::kShelfDataFolder) {
+        error = "invalid listing name '" + parsed.name + "' with --shelf: the shelf keeps its data there";
+        return false;
+    }
     const std::size_t nameLimit = platform::Folder::open(parsed.destination).nameLimit();
     if (const std::size_t length = platform::nameLength(parsed.name); length > nameLimit) {
         error = "invalid listing name: " + std::to_string(length) + " " +

@@ -284,12 +284,13 @@ TEST_F(Shelf, TakesDestinationAloneAndNoListingOption)
         {{"--shelf", "--depth", "1", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
         {{"--shelf", "--search", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
         {{"--shelf", "dest", "B"}, "expected SOURCE DESTINATION NAME, got 2 arguments"},
+        {{"--shelf", "--search", "discoA", "dest", "estante"}, "invalid listing name 'estante' with --shelf"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = runCli(c.args, tree.path());
         EXPECT_EQ(outcome.status, 2) << c.message;
         EXPECT_TRUE(contains(outcome.err, c.message)) << outcome.err;
-        EXPECT_FALSE(fs::exists(test_support::fsPath(tree / "dest/Estante.html")));
+        EXPECT_TRUE(fs::is_empty(test_support::fsPath(tree / "dest")));
     }
     const Outcome quiet = runCli({"-q", "--shelf", "dest"}, tree.path());
     EXPECT_EQ(quiet.status, 0) << quiet.err;
