@@ -1,6 +1,5 @@
 #include "cli/arguments.h"
 
-#include "engine/parallel_generate.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
@@ -12,9 +11,12 @@ namespace cli {
 namespace {
 
 using page_tree::kMaxDepth;
+using page_tree::kMaxJobs;
 static_assert(kMaxDepth >= 0 && kMaxDepth <= 9, "a depth is one digit");
+static_assert(kMaxJobs >= 1 && kMaxJobs <= 99, "a number of jobs is one or two digits");
 
 const std::string kDepthRange = "0 to " + std::to_string(kMaxDepth);
+const std::string kJobsRange = "1 to " + std::to_string(kMaxJobs);
 
 bool parseDepth(std::string_view text, std::int32_t& depth)
 {
@@ -24,7 +26,7 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     return true;
 }
 
-// A whole number from 1 to parallel_generate::kMaxJobs, digits only.
+// A whole number in kJobsRange, digits only.
 bool parseJobs(std::string_view text, int& jobs)
 {
     if (text.empty() || text.size() > 2)
@@ -35,7 +37,7 @@ bool parseJobs(std::string_view text, int& jobs)
             return false;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > parallel_generate::kMaxJobs)
+    if (value < 1 || value > kMaxJobs)
         return false;
     jobs = value;
     return true;
@@ -86,8 +88,7 @@ std::string usageText()
            "                from the listings in it (after the listing, if one is\n"
            "                given): one search across every listing made with --search,\n"
            "                naming the volume each was made from\n"
-           "  -j, --jobs N  read folders and write pages with N threads (1 to " +
-           std::to_string(parallel_generate::kMaxJobs) + ",\n"
+           "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
            "                default 1); on a spinning or optical source disc more\n"
            "                jobs may not help\n"
            "  --quiet       show no progress line\n"
@@ -159,7 +160,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--jobs" || arg == "-j") {
                 if (i + 1 == args.size()) {
-                    error = "option " + arg + " needs a value from 1 to " + std::to_string(parallel_generate::kMaxJobs);
+                    error = "option " + arg + " needs a value from " + kJobsRange;
                     return false;
                 }
                 value = args[++i];
@@ -168,8 +169,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
             listingOptions = true;
             if (!parseJobs(value, parsed.jobs)) {
-                error = "invalid number of jobs '" + value + "': give a whole number from 1 to " +
-                        std::to_string(parallel_generate::kMaxJobs);
+                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange;
                 return false;
             }
         } else {

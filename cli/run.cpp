@@ -6,13 +6,10 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
-#include "engine/parallel_generate.h"
-#include "engine/details_reader.h"
 #include "engine/generate_observer.h"
-#include "engine/listing_extras.h"
+#include "engine/listing.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
-#include "engine/search_index.h"
 #include "engine/entry_details.h"
 #include "engine/listing_record.h"
 #include "engine/shelf.h"
@@ -94,6 +91,24 @@ std::vector<std::string> styleSheetFor(const Arguments& parsed)
     return lines;
 }
 
+listing::Options listingOptions(const Arguments& parsed, std::string_view searchPage)
+{
+    listing::Options options;
+    options.listFiles = parsed.listFiles;
+    options.depth = parsed.depth;
+    options.jobs = parsed.jobs;
+    options.details = parsed.details;
+    options.search = parsed.search;
+    options.searchPage = searchPage;
+    if (parsed.search) {
+        // What the listing records of where it came from, before the walk.
+        options.record.source = parsed.source;
+        options.record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
+        options.record.volume = platform::volumeOf(parsed.source);
+    }
+    return options;
+}
+
 std::string withReason(const platform::Exception& failure)
 {
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
@@ -162,14 +177,7 @@ namespace {
 
 int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool progressToTerminal)
 {
-    // What the listing records of where it came from, before the walk.
-    listing_record::Record record;
-    if (parsed.search) {
-        record.source = parsed.source;
-        record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
-        record.volume = platform::volumeOf(parsed.source);
-    }
-
+    const std::string searchPage = resources::withScript(resources::searchPageTemplate());
     const platform::Picture dirIcon(resources::folderIconBmp());
     const platform::Picture fileIcon(resources::fileIconBmp());
     const platform::StringList css(styleSheetFor(parsed));
@@ -180,28 +188,11 @@ int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool pro
     RunObserver observer(err, std::move(progress));
 
     const std::string topFolder = page_tree::pageFolder(parsed.destination, parsed.name);
-    std::unique_ptr<entry_details::DetailsReader> detailsReader;
-    std::unique_ptr<search_index::SearchIndex> index;
-    ListingExtras extras;
-    if (parsed.details) {
-        detailsReader = std::make_unique<entry_details::DetailsReader>();
-        extras.details = detailsReader.get();
-    }
-    if (parsed.search) {
-        index = std::make_unique<search_index::SearchIndex>(parsed.destination, parsed.name,
-                                                            parsed.depth);
-        extras.searchLink = true;
-        extras.pages = index.get();
-    }
-
     DirList list(parsed.source);
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        parallel_generate::generate(list, parsed.jobs, parsed.listFiles, parsed.depth, dirIcon,
-                                    fileIcon, css, &observer, &extras);
-        if (index)
-            index->finish(resources::withScript(resources::searchPageTemplate()), std::move(record));
+        listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed, searchPage), &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlap.message() + "; nothing was written");

@@ -17,11 +17,6 @@
 #include <vector>
 
 class GenerateObserver;
-struct GenerateWalk;
-struct ListingExtras;
-namespace platform {
-class Folder;
-}
 
 class DirList {
 public:
@@ -61,17 +56,18 @@ public:
         return {&entries[static_cast<std::size_t>(i)].kind, 1};
     }
 
-    // Writes the page folder outDir/listName and, while level < maxLevel, those
-    // of the sub-folders. Each run starts from an empty table and leaves it
-    // filled and sorted. Raises page_folder_check::EPageFolderOverlap, before
-    // anything is written, when the page folder is, holds or lies in the source;
+    // Writes the page folder outDir/listName and, while the depth allows, those
+    // of the sub-folders: the default page tree, walked with one job (see
+    // walk.h, which the batch command's options use directly). Each run starts
+    // from an empty table and leaves it filled and sorted. Raises
+    // page_folder_check::EPageFolderOverlap, before anything is written, when
+    // the page folder is, holds or lies in the source;
     // platform::EFCreateError when a file cannot be created and
     // platform::EFWriteError when one cannot be written whole; what was written
-    // before stays. `extras` adds what the batch command's options ask for
-    // (sizes and dates, the search index).
+    // before stays.
     void generate(bool listFiles, std::int32_t maxLevel, const platform::Picture& dirIcon,
                   const platform::Picture& fileIcon, const platform::StringList& css,
-                  GenerateObserver* observer = nullptr, const ListingExtras* extras = nullptr);
+                  GenerateObserver* observer = nullptr);
 
     std::int32_t level = 0;
     std::string path;
@@ -79,11 +75,6 @@ public:
     std::string outDir;
 
 private:
-    // One page folder of the walk: `source` is this folder, already open (or
-    // closed: not read), `out` the open folder the page folder goes in.
-    void writePageFolder(GenerateWalk& walk, const platform::Folder& source,
-                         const platform::Folder& out);
-
     struct Entry {
         std::uint64_t prefix; // the key's first eight bytes, big-endian, for sorting
         const char* name;     // in one of the name blocks

@@ -1,6 +1,7 @@
 #include "engine/details_reader.h"
 
 #include "engine/Dirlist.h"
+#include "engine/page_tree.h"
 #include "platform/folder.h"
 
 namespace entry_details {
@@ -10,8 +11,6 @@ namespace {
 // keep the claims from contending.
 constexpr std::int32_t kClaim = 8;
 
-// ".." is how a page climbs back, not an entry of the folder.
-constexpr std::string_view kParentName = "..";
 
 } // namespace
 
@@ -44,7 +43,7 @@ void DetailsReader::readClaimed(Batch& batch)
         const std::int32_t end = first + kClaim < count ? first + kClaim : count;
         for (std::int32_t k = first; k < end; ++k) {
             const std::string name(batch.sorted->nameRef(k));
-            if (name != kParentName && batch.folder->details(name, read))
+            if (name != page_tree::kParentName && batch.folder->details(name, read))
                 (*batch.out)[static_cast<std::size_t>(k)] = read;
         }
     }

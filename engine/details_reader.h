@@ -32,7 +32,8 @@ public:
     DetailsReader& operator=(const DetailsReader&) = delete;
 
     // The details of `sorted`'s entries, by index; empty where an entry could
-    // not be read, and for "..". Called by one walking thread at a time.
+    // not be read, and for "..". With helpers, called by one walking thread at
+    // a time; without, by any number at once.
     TableDetails read(const platform::Folder& folder, const DirList& sorted);
 
 private:

@@ -29,7 +29,7 @@ Made make(const DirList& table, const platform::Folder& out, std::int32_t maxLev
     bool madeRes = false;
     made.page = out.makeChild(table.listName, &made.madeNow);
     made.res = made.page.makeChild(page_tree::kResourceFolder, &madeRes);
-    if (table.level < maxLevel)
+    if (page_tree::hasSubPages(table.level, maxLevel))
         made.sub = made.page.makeChild(page_tree::kSubFolder);
 
     const platform::Existing existing = existingIn(madeRes);

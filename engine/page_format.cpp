@@ -12,7 +12,6 @@
 namespace page_format {
 namespace {
 
-constexpr std::string_view kParentName = "..";
 
 constexpr std::string_view kStyleSheetLine =
     "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>";
@@ -126,12 +125,12 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
         page.endLine();
     }
 
-    const bool linksSubFolders = sorted.level < maxLevel;
+    const bool linksSubFolders = page_tree::hasSubPages(sorted.level, maxLevel);
     entry_details::TimeTexts times;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string_view name = sorted.nameRef(k);
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
-        const bool isParent = name == kParentName;
+        const bool isParent = name == page_tree::kParentName;
         const bool linked = isFolder && (linksSubFolders || isParent);
         std::string& line = page.line();
         if (linked) {

@@ -4,6 +4,7 @@
 
 #include "platform/path.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,24 @@ inline constexpr std::string_view kSearchRecordFile = "registro.txt";
 inline constexpr std::string_view kShelfPageFile = "Estante.html";
 inline constexpr std::string_view kShelfDataFolder = "estante";
 
+// The entry every page lists first, by which it climbs back to its parent's
+// page; it is how a page links back, not an entry of the folder.
+inline constexpr std::string_view kParentName = "..";
+
 // The deepest level the front ends offer: sub-folders get pages of their own
 // down to this many levels below the top.
 inline constexpr int kMaxDepth = 4;
+
+// The most threads a walk may use.
+inline constexpr int kMaxJobs = 64;
+
+// Whether the sub-folders of a folder at `level` get page folders of their
+// own in a listing `maxLevel` deep: the one rule that decides where the page
+// tree stops.
+constexpr bool hasSubPages(std::int32_t level, std::int32_t maxLevel)
+{
+    return level < maxLevel;
+}
 
 // The page folder of a listing: the destination joined with the listing name.
 inline std::string pageFolder(std::string_view outDir, std::string_view listName)

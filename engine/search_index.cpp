@@ -7,36 +7,9 @@
 #include "platform/streamed_save.h"
 #include "platform/path.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace search_index {
-namespace {
-
-constexpr std::string_view kParentName = "..";
-
-// The place of the page that comes just before the one at `place` in the
-// order of the one-thread walk: its last sub-folder's, if it has any; else the
-// sub-folder met before it, or before its nearest ancestor that has one; none
-// for the first page.
-std::optional<std::vector<std::uint32_t>> placeBefore(const std::vector<std::uint32_t>& place,
-                                                      std::uint32_t subPages)
-{
-    std::vector<std::uint32_t> before(place);
-    if (subPages > 0) {
-        before.push_back(subPages - 1);
-        return before;
-    }
-    while (!before.empty() && before.back() == 0)
-        before.pop_back();
-    if (before.empty())
-        return std::nullopt;
-    --before.back();
-    return before;
-}
-
-} // namespace
-
 std::string pieceFile(std::size_t piece)
 {
     return platform::joinPath(page_tree::kSearchDataFolder, pieceName(piece));
@@ -78,63 +51,33 @@ std::string SearchIndex::pageUrl(const std::string& pageFolder) const
     return url;
 }
 
-void SearchIndex::pageWritten(const DirList& sorted, const std::string& pageFolder,
-                              const std::vector<std::uint32_t>& place, std::uint32_t subPages)
+void SearchIndex::pageWritten(const walk::Folder& folder)
 {
-    std::optional<Place> before = placeBefore(place, subPages);
-    if (before && before != last_) {
-        // Only the one page after `before` can wait under it.
-        early_.insert_or_assign(std::move(*before), EarlyPage(sorted, pageUrl(pageFolder), place));
+    add(folder.table, pageUrl(folder.pageFolder));
+    if (folder.details.empty())
         return;
-    }
-    add(sorted, pageUrl(pageFolder));
-    last_ = place;
-    for (auto next = early_.find(*last_); next != early_.end(); next = early_.find(*last_)) {
-        add(next->second, next->second.url);
-        last_ = std::move(next->second.place);
-        early_.erase(next);
-    }
+    // A link counts as what it points to, as its size is shown.
+    std::uint64_t bytes = fileBytes_.value_or(0);
+    for (std::size_t k = 0; k < folder.details.size(); ++k)
+        if (const auto& details = folder.details[k]; details && !details->isFolder)
+            bytes += details->size;
+    fileBytes_ = bytes;
 }
 
-SearchIndex::EarlyPage::EarlyPage(const DirList& sorted, std::string url, const Place& place)
-    : path(sorted.path), level(sorted.level), listName(sorted.listName), url(std::move(url)),
-      place(place)
-{
-    const auto count = static_cast<std::size_t>(sorted.count());
-    std::size_t bytes = 0;
-    for (std::int32_t k = 0; k < sorted.count(); ++k)
-        bytes += sorted.nameRef(k).size();
-    names.reserve(bytes);
-    ends.reserve(count);
-    kinds.reserve(count);
-    for (std::int32_t k = 0; k < sorted.count(); ++k) {
-        names.append(sorted.nameRef(k));
-        ends.push_back(names.size());
-        kinds.append(sorted.kindAt(k));
-    }
-}
-
-std::string_view SearchIndex::EarlyPage::nameRef(std::int32_t k) const
-{
-    const auto at = static_cast<std::size_t>(k);
-    const std::size_t start = at == 0 ? 0 : ends[at - 1];
-    return std::string_view(names).substr(start, ends[at] - start);
-}
-
-template <class Table>
-void SearchIndex::add(const Table& sorted, const std::string& url)
+void SearchIndex::add(const DirList& sorted, const std::string& url)
 {
     const std::int64_t id = nextFolder_++;
     writer_.folder(id, sorted.path, url);
 
     const auto level = static_cast<std::size_t>(sorted.level < 0 ? 0 : sorted.level);
-    const bool subFoldersHavePages = sorted.level < maxLevel_ && level + 1 < waiting_.size();
+    const bool subFoldersHavePages =
+        page_tree::hasSubPages(sorted.level, maxLevel_) && level + 1 < waiting_.size();
     static const std::unordered_map<std::string, std::int64_t> kNone;
     const auto& childPages = subFoldersHavePages ? waiting_[level + 1] : kNone;
 
     for (std::int32_t k = 0; k < sorted.count(); ++k) {
         const std::string_view name = sorted.nameRef(k);
-        if (name == kParentName)
+        if (name == page_tree::kParentName)
             continue;
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
         std::int64_t ownPage = -1;
@@ -167,10 +110,6 @@ void SearchIndex::save(std::size_t piece, const std::string& bytes)
 
 void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record record)
 {
-    // A finished walk has told of every page: one still waiting has lost the
-    // page before it, and the data would be wrong.
-    if (!early_.empty())
-        throw std::logic_error("search data: a page is missing before " + early_.begin()->second.url);
     writer_.finish();
 
     record.name = listName_;
@@ -178,6 +117,8 @@ void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record r
     record.folders = folders_;
     record.files = entries_ - folders_;
     record.pieces = writer_.seals();
+    if (fileBytes_)
+        record.totalBytes = fileBytes_;
     // The free space moves with every file written anywhere on the volume:
     // a listing whose record differs only in that and in its date keeps the
     // record it has, so refreshing an unchanged listing writes nothing.

@@ -5,25 +5,24 @@
 // top page, which the search page loads one after the other with
 // <script src>: a page opened from file:// may not read files any other way.
 //
-// The pieces' form is search_data's. Folders get their IDs in the order of a
-// one-thread walk (children before their parent, in the order the folder read
-// met them), whatever the order the pages were written in, so every ID is
-// defined in the same piece or an earlier one and the files are the same for
-// any number of threads. A page written before its turn waits, its table
-// copied, until those before it are in. Links are %XX-escaped as the pages'
-// links are, so a name that is not UTF-8 still links exactly.
+// The pieces' form is search_data's. Folders get their IDs in the order the
+// pages are told of, which must be the order of a one-job walk (children
+// before their parent, in the order the folder read met them): the index
+// listens behind walk::InWalkOrder, so every ID is defined in the same piece
+// or an earlier one and the files are the same for any number of jobs. Links
+// are %XX-escaped as the pages' links are, so a name that is not UTF-8 still
+// links exactly.
 //
 // Beside the pieces the listing's record (listing_record) is saved, and the
 // search page shows it at its top. Every file is saved by the pages' rule: a
 // file that already holds its bytes is left untouched.
 
-#include "engine/listing_extras.h"
 #include "engine/listing_record.h"
 #include "engine/search_data.h"
+#include "engine/walk_listener.h"
 #include "platform/folder.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,15 +40,15 @@ std::string pieceFile(std::size_t piece);
 // The record's path relative to the top page folder.
 std::string recordFile();
 
-class SearchIndex : public PageObserver {
+class SearchIndex : public walk::Listener {
 public:
     // For the listing `listName` written to `destination` to `maxLevel`.
     SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
                 std::size_t pieceBytes = kPieceBytes);
 
-    // One call at a time.
-    void pageWritten(const DirList& sorted, const std::string& pageFolder,
-                     const std::vector<std::uint32_t>& place, std::uint32_t subPages) override;
+    // One call at a time, in the order of a one-job walk. With sizes read,
+    // the files' sizes are added up for the record.
+    void pageWritten(const walk::Folder& folder) override;
     // Writes the last piece, the record and the search page from its
     // template, where {{ORIGEM}} becomes the source folder (as page text),
     // {{REGISTRO}} the record's summary, {{PECAS}} the number of pieces,
@@ -57,39 +56,17 @@ public:
     // (as a script string). Raises as the saves do. `record` brings what
     // the walk does not know (source, volume, date); a record already there
     // that differs from the new one only in its date keeps its date, so
-    // refreshing an unchanged listing writes nothing.
+    // refreshing an unchanged listing writes nothing. With sizes read, the
+    // record's total size of the files is set.
     void finish(std::string_view pageTemplate, listing_record::Record record);
 
     std::size_t entries() const { return entries_; }
     std::size_t pieces() const { return writer_.pieces(); }
-    // Pages told of but not yet in the data, waiting for their turn.
-    std::size_t waiting() const { return early_.size(); }
 
 private:
-    using Place = std::vector<std::uint32_t>;
-    // A page told of before its turn: what the data needs of its table, kept
-    // as compactly as it can be (many may wait while a big sub-tree is walked),
-    // read the way a table is read.
-    struct EarlyPage {
-        EarlyPage(const DirList& sorted, std::string url, const Place& place);
-        std::int32_t count() const { return static_cast<std::int32_t>(kinds.size()); }
-        std::string_view nameRef(std::int32_t k) const;
-        std::string_view kindAt(std::int32_t k) const { return {&kinds[static_cast<std::size_t>(k)], 1}; }
-
-        std::string path;
-        std::int32_t level;
-        std::string listName;
-        std::string names;             // side by side
-        std::vector<std::size_t> ends; // where each name ends in `names`
-        std::string kinds;             // one mark per entry
-        std::string url;
-        Place place;
-    };
-
     std::string pageUrl(const std::string& pageFolder) const;
-    // Adds a sorted table, or an early page, to the data.
-    template <class Table>
-    void add(const Table& sorted, const std::string& url);
+    // Adds a sorted table to the data.
+    void add(const DirList& sorted, const std::string& url);
     void save(std::size_t piece, const std::string& bytes);
 
     std::string destination_;
@@ -103,15 +80,12 @@ private:
     search_data::Writer writer_;
     std::size_t entries_ = 0;
     std::uint64_t folders_ = 0; // entries that are folders
+    std::optional<std::uint64_t> fileBytes_; // once sizes are read
 
     std::int64_t nextFolder_ = 0;
     // Per level, the IDs of the pages written whose parent's page is not yet:
     // the parent's table then finds its sub-folders' pages by name.
     std::vector<std::unordered_map<std::string, std::int64_t>> waiting_;
-    // The place of the last page added, none before the first; and the pages
-    // written early, each under the place of the page that comes just before it.
-    std::optional<Place> last_;
-    std::map<Place, EarlyPage> early_;
 };
 
 } // namespace search_index

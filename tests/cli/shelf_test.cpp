@@ -115,6 +115,29 @@ TEST_F(Shelf, AListingRunWithTheOptionRebuildsTheShelfAfterwards)
     EXPECT_TRUE(contains(data(), "\"praia.txt\""));
 }
 
+TEST_F(Shelf, WithSizesTheRecordAddsUpTheFilesListed)
+{
+    // Three files of a byte each on the pages, at any number of jobs; the
+    // one below the depth is on no page.
+    test_support::makeFolders(tree / "discoA/Fotos/fundo");
+    test_support::writeFile(tree / "discoA/Fotos/fundo/longe.txt", "xxxxxxxx");
+    for (const char* jobs : {"1", "4"}) {
+        const std::string name = std::string("J") + jobs;
+        ASSERT_EQ(runCli({"--quiet", "--search", "--details", "-j", jobs, "--depth", "1", "discoA", "dest", name},
+                         tree.path())
+                      .status,
+                  0);
+        const std::string record = test_support::readFile(tree / ("dest/" + name + "/busca/registro.txt"));
+        EXPECT_TRUE(contains(record, "\npastas 3\narquivos 3\ntamanho 3\n")) << record;
+        EXPECT_TRUE(contains(test_support::readFile(tree / ("dest/" + name + "/busca.html")),
+                             "Tamanho dos arquivos: <bdi>3 B</bdi>"));
+    }
+    ASSERT_EQ(list("discoB", "sem tamanhos").status, 0);
+    EXPECT_FALSE(contains(test_support::readFile(tree / "dest/sem tamanhos/busca/registro.txt"), "\ntamanho "));
+    ASSERT_EQ(shelf().status, 0);
+    EXPECT_TRUE(contains(page(), "<td class=\"num\">3 (3 B)</td></tr>")) << page();
+}
+
 TEST_F(Shelf, ARemovedListingIsGoneAtTheNextRebuild)
 {
     listBoth();

@@ -4,7 +4,7 @@
 #include "engine/Dirlist.h"
 #include "engine/details_reader.h"
 #include "engine/entry_details.h"
-#include "engine/listing_extras.h"
+#include "engine/listing.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 #include "temp_tree.h"
@@ -106,12 +106,13 @@ TEST(DetailsPage, ShowsSizesAndDatesAfterTheNamesAndLinksByTheirTarget)
     DirList list(source);
     list.listName = "Lista";
     list.outDir = tree / "out";
-    entry_details::DetailsReader reader;
-    ListingExtras extras;
-    extras.details = &reader;
-    list.generate(true, 1, platform::Picture(resources::folderIconBmp()),
-                  platform::Picture(resources::fileIconBmp()),
-                  platform::StringList(resources::styleSheetLines()), nullptr, &extras);
+    listing::Options options;
+    options.depth = 1;
+    options.details = true;
+    const platform::Picture dirIcon(resources::folderIconBmp());
+    const platform::Picture fileIcon(resources::fileIconBmp());
+    const platform::StringList css(resources::styleSheetLines());
+    listing::make(list, {dirIcon, fileIcon, css}, options);
 
     const std::string expected =
         "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
@@ -140,8 +141,8 @@ TEST(DetailsPage, ShowsSizesAndDatesAfterTheNamesAndLinksByTheirTarget)
               std::string::npos);
 }
 
-// A folder big enough to be shared out between the helpers reads the same as
-// one read by the walking thread alone.
+// A folder big enough to be shared out between the helpers (one job) reads
+// the same as one read by its walking thread alone (several jobs).
 TEST(DetailsPage, BigFolderSharedWithHelpersReadsAsWithout)
 {
     TempTree tree;
@@ -152,24 +153,26 @@ TEST(DetailsPage, BigFolderSharedWithHelpersReadsAsWithout)
         test_support::writeFile(file, std::string(static_cast<std::size_t>(k * 37), 'x'));
         setModified(file, kJuly2005 + k * 61);
     }
-    const auto page = [&](unsigned helpers) {
-        const std::string out = tree / ("out" + std::to_string(helpers));
+    const platform::Picture dirIcon(resources::folderIconBmp());
+    const platform::Picture fileIcon(resources::fileIconBmp());
+    const platform::StringList css(resources::styleSheetLines());
+    int runs = 0;
+    const auto page = [&](int jobs) {
+        const std::string out = tree / ("out" + std::to_string(runs++));
         test_support::makeFolders(out);
-        entry_details::DetailsReader reader(helpers);
-        ListingExtras extras;
-        extras.details = &reader;
+        listing::Options options;
+        options.details = true;
+        options.jobs = jobs;
         DirList list(source);
         list.listName = "L";
         list.outDir = out;
-        list.generate(true, 0, platform::Picture(resources::folderIconBmp()),
-                      platform::Picture(resources::fileIconBmp()),
-                      platform::StringList(resources::styleSheetLines()), nullptr, &extras);
+        listing::make(list, {dirIcon, fileIcon, css}, options);
         return test_support::readFile(out + "/L/Lista.html");
     };
-    const std::string alone = page(0);
+    const std::string alone = page(4);
     EXPECT_NE(alone.find("> <bdi>file 99</bdi><span class=det>3,7 kB &#183; "), std::string::npos);
     for (int run = 0; run < 3; ++run)
-        EXPECT_EQ(page(3), alone);
+        EXPECT_EQ(page(1), alone);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The walk: what is written where, links to folders, and the failure paths.
 
 #include "engine/Dirlist.h"
+#include "engine/listing.h"
 #include "links.h"
 #include "platform/exception.h"
 #include "platform/path.h"
@@ -19,7 +20,9 @@ using test_support::TempTree;
 namespace {
 
 // Source and destination side by side in one scratch tree.
-class Walk : public testing::Test {
+// Each case with one job (DirList::generate, the wizard's way in) and with
+// several: the walk is the same.
+class Walk : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -40,7 +43,15 @@ protected:
         DirList list(source());
         list.listName = "Lista";
         list.outDir = destination();
-        list.generate(listFiles, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
+        if (GetParam() == 1) {
+            list.generate(listFiles, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
+            return;
+        }
+        listing::Options options;
+        options.listFiles = listFiles;
+        options.depth = maxLevel;
+        options.jobs = GetParam();
+        listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options);
     }
 
     TempTree tree;
@@ -52,7 +63,7 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-TEST_F(Walk, HeadingShowsThePathAsBuiltAndChildrenJoinWithOneSeparator)
+TEST_P(Walk, HeadingShowsThePathAsBuiltAndChildrenJoinWithOneSeparator)
 {
     test_support::makeFolders(in("Fotos"));
     generate(1);
@@ -61,7 +72,7 @@ TEST_F(Walk, HeadingShowsThePathAsBuiltAndChildrenJoinWithOneSeparator)
                          "<h2>Listando " + platform::joinPath(source(), "Fotos") + "</h2>\r\n"));
 }
 
-TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
+TEST_P(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
 {
     generate(2);
     const std::string expected =
@@ -76,7 +87,7 @@ TEST_F(Walk, OnlyFolderIsDotDotWhenSourceHoldsNothing)
     EXPECT_TRUE(fs::is_directory(test_support::fsPath(out("Lista/sub"))));
 }
 
-TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
+TEST_P(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
 {
     test_support::makeFolders(in("old"));
     generate(1);
@@ -89,7 +100,7 @@ TEST_F(Walk, GeneratingTwiceOverwritesInPlaceAndKeepsStalePageFolders)
     EXPECT_FALSE(contains(top, "> old<br>"));
 }
 
-TEST_F(Walk, LinkToAFolderIsDescendedAndALoopIsListedButNotRead)
+TEST_P(Walk, LinkToAFolderIsDescendedAndALoopIsListedButNotRead)
 {
     test_support::makeFolders(in("real"));
     test_support::writeFile(in("real/inside.txt"), "x");
@@ -110,7 +121,7 @@ TEST_F(Walk, LinkToAFolderIsDescendedAndALoopIsListedButNotRead)
     EXPECT_TRUE(fs::is_empty(test_support::fsPath(out("Lista/sub/real/sub/up/sub"))));
 }
 
-TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
+TEST_P(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
 {
     ASSERT_LINK("nowhere", in("broken"));
     generate(1);
@@ -124,7 +135,7 @@ TEST_F(Walk, DanglingLinkCountsAsAFolderWithAnEmptyPage)
     EXPECT_EQ(test_support::readFile(page("sub/broken")), empty);
 }
 
-TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
+TEST_P(Walk, ManyEntriesInOneFolderAreAllListed)
 {
     constexpr int kFiles = 1500;
     for (int i = 0; i < kFiles; ++i) {
@@ -141,7 +152,7 @@ TEST_F(Walk, ManyEntriesInOneFolderAreAllListed)
     EXPECT_LT(top.find("> f10000<br>"), top.find("> f11499<br>"));
 }
 
-TEST_F(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)
+TEST_P(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)
 {
     test_support::writeFile(out("Lista"), "in the way");
     try {
@@ -153,7 +164,7 @@ TEST_F(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)
     EXPECT_EQ(test_support::readFile(out("Lista")), "in the way");
 }
 
-TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
+TEST_P(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
 {
     test_support::makeFolders(in("A/B"));
     test_support::makeFolders(in("A/C"));
@@ -176,5 +187,10 @@ TEST_F(Walk, SubFolderBlockedMidWalkStopsTheRunAndKeepsWhatWasWritten)
     EXPECT_FALSE(fs::exists(test_support::fsPath(page("sub/A"))));
     EXPECT_EQ(test_support::snapshot(source()), sourceBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, Walk, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "jobs" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -10,7 +10,7 @@
 // "/" in their place.
 
 #include "engine/Dirlist.h"
-#include "engine/parallel_generate.h"
+#include "engine/listing.h"
 #include "case_name.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -129,10 +129,14 @@ TEST_P(Golden, PageTreeIsByteForByteTheExpectedOne)
     DirList list("source");
     list.listName = "Catalogo";
     list.outDir = "out";
-    parallel_generate::generate(list, jobs(), golden().listFiles, golden().maxLevel,
-                                platform::Picture(resources::folderIconBmp()),
-                                platform::Picture(resources::fileIconBmp()),
-                                platform::StringList(resources::styleSheetLines()));
+    const platform::Picture dirIcon(resources::folderIconBmp());
+    const platform::Picture fileIcon(resources::fileIconBmp());
+    const platform::StringList css(resources::styleSheetLines());
+    listing::Options options;
+    options.listFiles = golden().listFiles;
+    options.depth = golden().maxLevel;
+    options.jobs = jobs();
+    listing::make(list, {dirIcon, fileIcon, css}, options);
 
     EXPECT_EQ(test_support::snapshot("source"), sourceBefore) << "the source tree was written to";
 

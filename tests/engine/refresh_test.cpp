@@ -3,6 +3,7 @@
 // the rest are written again.
 
 #include "engine/Dirlist.h"
+#include "engine/listing.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 #include "page_resources.h"
@@ -24,7 +25,9 @@ using test_support::TempTree;
 
 namespace {
 
-class Refresh : public testing::Test {
+// Each case with one job (DirList::generate, the wizard's way in) and with
+// several: the walk is the same.
+class Refresh : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -43,7 +46,15 @@ protected:
         DirList list(tree / "source");
         list.listName = "Lista";
         list.outDir = destination();
-        list.generate(true, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
+        if (GetParam() == 1) {
+            list.generate(true, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
+            return;
+        }
+        listing::Options options;
+        options.listFiles = true;
+        options.depth = maxLevel;
+        options.jobs = GetParam();
+        listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options);
     }
 
     TempTree tree;
@@ -58,7 +69,7 @@ bool contains(const std::string& text, const std::string& part)
 using test_support::ageTree;
 using test_support::fileTimes;
 
-TEST_F(Refresh, AnUnchangedSourceWritesNothing)
+TEST_P(Refresh, AnUnchangedSourceWritesNothing)
 {
     test_support::makeFolders(in("Fotos/2005"));
     test_support::writeFile(in("Fotos/a.jpg"), "x");
@@ -69,7 +80,7 @@ TEST_F(Refresh, AnUnchangedSourceWritesNothing)
     EXPECT_EQ(fileTimes(destination()), before);
 }
 
-TEST_F(Refresh, RewritesOnlyThePagesThatChanged)
+TEST_P(Refresh, RewritesOnlyThePagesThatChanged)
 {
     test_support::makeFolders(in("Fotos"));
     test_support::makeFolders(in("Mail"));
@@ -86,7 +97,7 @@ TEST_F(Refresh, RewritesOnlyThePagesThatChanged)
     EXPECT_EQ(after, expected);
 }
 
-TEST_F(Refresh, AFileSpoiledSinceIsMended)
+TEST_P(Refresh, AFileSpoiledSinceIsMended)
 {
     generate(0);
     test_support::writeFile(out("Lista/res/ImgDir.bmp"), "spoiled, and longer than nothing");
@@ -95,5 +106,10 @@ TEST_F(Refresh, AFileSpoiledSinceIsMended)
     EXPECT_EQ(test_support::readFile(out("Lista/res/ImgDir.bmp")), resources.dirIcon.bytes());
     EXPECT_TRUE(contains(test_support::readFile(page()), "Listagem gerada com o Ordivex</div>\r\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, Refresh, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "jobs" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -3,7 +3,9 @@
 // is tested in the browser.
 
 #include "engine/Dirlist.h"
-#include "engine/listing_extras.h"
+#include "engine/in_walk_order.h"
+#include "engine/page_writer.h"
+#include "engine/walk.h"
 #include "engine/search_index.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -57,7 +59,8 @@ TEST(ScriptString, HoldsOnlyAsciiAndNothingThatEndsTheScriptOrTheString)
         EXPECT_EQ(scriptString(c.bytes), c.written) << c.bytes;
 }
 
-class Index : public testing::Test {
+// With one job and with several: the data must not depend on it.
+class Index : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -75,15 +78,19 @@ protected:
                                  search_index::SearchIndex** kept = nullptr)
     {
         index = std::make_unique<search_index::SearchIndex>(tree / "out", "L", depth, pieceBytes);
-        ListingExtras extras;
-        extras.searchLink = true;
-        extras.pages = index.get();
+        walk::InWalkOrder inOrder(*index);
+        page_writer::PageWriter pages(depth, {false, true});
+        walk::Options options;
+        options.maxLevel = depth;
+        options.jobs = GetParam();
+        options.listeners = {&pages, &inOrder};
         DirList list(source());
         list.listName = "L";
         list.outDir = tree / "out";
-        list.generate(true, depth, platform::Picture(resources::folderIconBmp()),
-                      platform::Picture(resources::fileIconBmp()),
-                      platform::StringList(resources::styleSheetLines()), nullptr, &extras);
+        const platform::Picture dirIcon(resources::folderIconBmp());
+        const platform::Picture fileIcon(resources::fileIconBmp());
+        const platform::StringList css(resources::styleSheetLines());
+        walk::run(list, {dirIcon, fileIcon, css}, options);
         index->finish("<p>{{ORIGEM}}</p>{{PECAS}} {{ITENS}}", recordOf(source()));
         if (kept != nullptr)
             *kept = index.get();
@@ -114,7 +121,7 @@ std::string scripted(const std::string& path)
     return text;
 }
 
-TEST_F(Index, EntriesLinkToTheirOwnPageOrTheOneThatListsThem)
+TEST_P(Index, EntriesLinkToTheirOwnPageOrTheOneThatListsThem)
 {
     const std::vector<std::string> pieces = run(1, search_index::kPieceBytes);
     ASSERT_EQ(pieces.size(), 1u);
@@ -145,7 +152,7 @@ TEST_F(Index, EntriesLinkToTheirOwnPageOrTheOneThatListsThem)
     EXPECT_FALSE(contains(test_support::readFile(top() + "/sub/Fotos/Lista.html"), "busca.html"));
 }
 
-TEST_F(Index, SmallPiecesCutCallsAndDefineEveryFolderBeforeItsUse)
+TEST_P(Index, SmallPiecesCutCallsAndDefineEveryFolderBeforeItsUse)
 {
     const std::vector<std::string> pieces = run(2, 1);
     ASSERT_GT(pieces.size(), 4u);
@@ -172,8 +179,14 @@ TEST_F(Index, SmallPiecesCutCallsAndDefineEveryFolderBeforeItsUse)
     EXPECT_EQ(index->entries(), 6u); // 100% #1, Fotos, nota.txt, 2005, praia.jpg, julho
 }
 
-// Pages written by several threads reach the index in an order that depends
-// on timing, children still before their parent; the data must not.
+INSTANTIATE_TEST_SUITE_P(Jobs, Index, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "jobs" + std::to_string(info.param);
+                         });
+
+// Pages written by several threads are told of in an order that depends on
+// timing, children still before their parent; behind the adaptor the data
+// must not.
 TEST(IndexOrder, PagesToldOutOfTurnGiveTheDataOfTheOneThreadOrder)
 {
     // A page tree: its place, its sub-folders with pages, and its entries.
@@ -202,6 +215,7 @@ TEST(IndexOrder, PagesToldOutOfTurnGiveTheDataOfTheOneThreadOrder)
         const std::string out = tree / ("out" + std::to_string(run));
         test_support::makeFolders(out);
         search_index::SearchIndex index(out, "L", 2, 1);
+        walk::InWalkOrder inOrder(index);
         std::size_t mostWaiting = 0;
         for (std::size_t k : orders[run]) {
             const Page& page = oneThreadOrder[k];
@@ -215,6 +229,7 @@ TEST(IndexOrder, PagesToldOutOfTurnGiveTheDataOfTheOneThreadOrder)
                         folder = platform::joinPath(platform::joinPath(folder, "sub"), other.name);
                     }
             }
+            // Each table lives only for its call, as the walk's do.
             DirList table(path, static_cast<std::int32_t>(page.place.size()));
             table.listName = page.name;
             table.add("..", DirList::kFolderMark);
@@ -223,10 +238,15 @@ TEST(IndexOrder, PagesToldOutOfTurnGiveTheDataOfTheOneThreadOrder)
             for (const std::string& name : page.files)
                 table.add(name, DirList::kFileMark);
             table.sort();
-            index.pageWritten(table, folder, page.place, page.subPages);
-            mostWaiting = std::max(mostWaiting, index.waiting());
+            walk::Folder told(table);
+            told.pageFolder = folder;
+            told.place = page.place;
+            told.subPages = page.subPages;
+            inOrder.pageWritten(told);
+            mostWaiting = std::max(mostWaiting, inOrder.waiting());
         }
-        EXPECT_EQ(index.waiting(), 0u);
+        EXPECT_EQ(inOrder.waiting(), 0u);
+        inOrder.walkEnded();
         if (run > 0) {
             EXPECT_GT(mostWaiting, 0u) << "order " << run << " never wrote a page early";
         }

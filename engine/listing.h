@@ -1,0 +1,38 @@
+#pragma once
+// A listing as the batch command makes it: the walk with the table of what
+// listens to it, chosen by the options. This is the one place where a new
+// kind of output joins the walk.
+
+#include "engine/listing_record.h"
+#include "engine/page_folder.h"
+
+#include <cstdint>
+#include <string_view>
+
+class DirList;
+class GenerateObserver;
+
+namespace listing {
+
+struct Options {
+    bool listFiles = true;
+    std::int32_t depth = 0;
+    int jobs = 1;
+    // Sizes and dates after each name.
+    bool details = false;
+    // The search page and its data beside the top page, from this template
+    // (see search_index::SearchIndex::finish), with the listing's record:
+    // what the walk does not know of it (its source as given, its volume,
+    // the date of the run).
+    bool search = false;
+    std::string_view searchPage;
+    listing_record::Record record;
+};
+
+// Writes the listing of `top` (its path, outDir and listName set) with the
+// style sheet and icons of `resources`. Raises as walk::run does; without
+// details and search the page tree is DirList::generate's, byte for byte.
+void make(DirList& top, const page_folder::Resources& resources, const Options& options,
+          GenerateObserver* observer = nullptr);
+
+} // namespace listing

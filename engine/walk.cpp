@@ -1,0 +1,348 @@
+#include "engine/walk.h"
+
+#include "engine/Dirlist.h"
+#include "engine/directory.h"
+#include "engine/generate_observer.h"
+#include "engine/page_folder_check.h"
+#include "engine/page_tree.h"
+#include "engine/walk_listener.h"
+
+#include "platform/folder.h"
+#include "platform/path.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace walk {
+namespace {
+
+// The front end's observer, called by one thread at a time, so a progress
+// line or a warning is always written whole.
+class SerialObserver final : public GenerateObserver {
+public:
+    explicit SerialObserver(GenerateObserver* inner) : inner_(inner) {}
+    bool active() const { return inner_ != nullptr; }
+    void folderEntered(const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->folderEntered(path);
+    }
+    void entryListed() override { entriesListed(1); }
+    // Entries are told of in batches: one lock for many, where one per entry
+    // cost more than the rest of the listing's own work.
+    void entriesListed(std::uint32_t count)
+    {
+        std::lock_guard lock(mutex_);
+        for (; count > 0; --count)
+            inner_->entryListed();
+    }
+    void folderWritten() override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->folderWritten();
+    }
+    void folderUnreadable(const std::string& path, const std::string& reason) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->folderUnreadable(path, reason);
+    }
+
+private:
+    GenerateObserver* inner_;
+    std::mutex mutex_;
+};
+
+// A big folder's entries are told of to the observer this many at a time, so
+// the progress shows them coming without a call per entry.
+constexpr std::uint32_t kToldEvery = 256;
+
+// One folder of the walk. A node lives while its own page is unwritten: its
+// sub-folders' nodes hold it, and the last of them to be written makes its
+// page due.
+struct Node {
+    explicit Node(DirList& table) : view(table) {}
+
+    std::unique_ptr<DirList> owned; // a sub-folder's table; the top's is the caller's
+    Folder view;                    // what the listeners see
+    std::shared_ptr<Node> parent;   // null at the top
+    platform::Folder source;        // this folder, once opened; closed: not read
+    std::vector<platform::FolderId> chain; // the source folders from the top down to this one
+    std::shared_ptr<platform::Folder> sourceForChildren; // kept open until they have opened theirs
+    std::shared_ptr<platform::Folder> out;               // where this page folder goes
+    page_folder::Made made;
+    // The sub-folders whose pages are unwritten, plus one while this folder is read.
+    std::atomic<int> pending{1};
+};
+
+class Walk {
+public:
+    Walk(const page_folder::Resources& resources, const Options& options)
+        : resources_(resources), options_(options), observer_(options.observer)
+    {
+    }
+
+    void run(DirList& top)
+    {
+        auto root = std::make_shared<Node>(top);
+        root->source = platform::Folder::open(top.path);
+        if (root->source.isOpen())
+            root->chain.push_back(root->source.id());
+        root->out = std::make_shared<platform::Folder>(platform::Folder::open(top.outDir));
+        queue_.push_back(std::move(root));
+
+        if (options_.jobs == 1) {
+            work();
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(static_cast<std::size_t>(options_.jobs));
+            for (int k = 0; k < options_.jobs; ++k)
+                threads.emplace_back([this] { work(); });
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+        queue_.clear();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::shared_ptr<Node> node;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopped_ || !queue_.empty() || busy_ == 0; });
+                if (stopped_ || queue_.empty())
+                    return;
+                // Last in, first out: the walk stays close to depth first, which
+                // keeps few folders open and few tables held, and with one job
+                // is exactly depth first.
+                node = std::move(queue_.back());
+                queue_.pop_back();
+                ++busy_;
+            }
+            try {
+                read(node);
+                release(std::move(node));
+            } catch (...) {
+                fail(std::current_exception());
+            }
+            std::lock_guard lock(mutex_);
+            if (--busy_ == 0 && queue_.empty())
+                wake_.notify_all();
+        }
+    }
+
+    void fail(std::exception_ptr failure)
+    {
+        std::lock_guard lock(mutex_);
+        if (!failure_)
+            failure_ = failure;
+        stopped_ = true;
+        wake_.notify_all();
+    }
+
+    bool stopped()
+    {
+        std::lock_guard lock(mutex_);
+        return stopped_;
+    }
+
+    bool mayEnter(const Node& node, const platform::FolderId& id)
+    {
+        if (std::find(node.chain.begin(), node.chain.end(), id) != node.chain.end())
+            return false;
+        std::lock_guard lock(mutex_);
+        return !output_.contains(id);
+    }
+
+    // Opens a sub-folder below its parent. A loop, or the page tree itself, is
+    // listed but not read; so is a link that leads nowhere, which only counts
+    // as a folder.
+    void open(Node& node)
+    {
+        const Node& parent = *node.parent;
+        node.source = parent.sourceForChildren->openChild(node.view.table.listName);
+        node.chain = parent.chain;
+        if (node.source.isOpen()) {
+            const platform::FolderId id = node.source.id();
+            if (mayEnter(node, id))
+                node.chain.push_back(id);
+            else
+                node.source = platform::Folder();
+        } else if (page_folder::leadsNowhere(node.source.error())) {
+            node.source = platform::Folder();
+        }
+    }
+
+    void makePageFolder(Node& node)
+    {
+        DirList& table = node.view.table;
+        node.made = page_folder::make(table, *node.out, options_.maxLevel, resources_);
+        node.out.reset(); // the parent's "sub" is no longer needed here
+        {
+            std::lock_guard lock(mutex_);
+            for (const platform::Folder* folder : {&node.made.page, &node.made.res, &node.made.sub})
+                if (folder->isOpen())
+                    output_.insert(folder->id());
+        }
+        node.made.res = platform::Folder();
+        node.view.made = &node.made;
+        node.view.pageFolder = page_tree::pageFolder(table.outDir, table.listName);
+    }
+
+    // Reads the folder's entries into its table, and returns the sub-folders
+    // that get pages of their own, in the order the folder read met them.
+    std::vector<std::shared_ptr<Node>> readEntries(const std::shared_ptr<Node>& node,
+                                                   const platform::Folder& source)
+    {
+        DirList& table = node->view.table;
+        const bool subPages = page_tree::hasSubPages(table.level, options_.maxLevel);
+        const std::string subFolder = platform::joinPath(node->view.pageFolder, page_tree::kSubFolder);
+        std::shared_ptr<platform::Folder> sub;
+        if (subPages)
+            sub = std::make_shared<platform::Folder>(std::move(node->made.sub));
+
+        std::vector<std::shared_ptr<Node>> children;
+        std::uint32_t untold = 0; // entries listed but not yet told of
+        const auto listed = [&] {
+            if (++untold == kToldEvery && observer_.active()) {
+                observer_.entriesListed(untold);
+                untold = 0;
+            }
+        };
+        oslink::directory folder(source);
+        while (folder.next()) {
+            const std::string& name = folder.current;
+            if (page_folder::isFolderEntry(source, name, folder.currentKind())) {
+                table.add(name, DirList::kFolderMark);
+                listed();
+                if (subPages && name != page_tree::kParentName)
+                    children.push_back(childOf(node, name, subFolder, sub,
+                                               static_cast<std::uint32_t>(children.size())));
+            } else if (options_.listFiles) {
+                table.add(name, DirList::kFileMark);
+                listed();
+            }
+        }
+        if (untold > 0 && observer_.active())
+            observer_.entriesListed(untold);
+        if (const std::error_code why = folder.error(); why && observer_.active())
+            observer_.folderUnreadable(table.path, why.message());
+        return children;
+    }
+
+    static std::shared_ptr<Node> childOf(const std::shared_ptr<Node>& parent, const std::string& name,
+                                         const std::string& subFolder,
+                                         const std::shared_ptr<platform::Folder>& sub,
+                                         std::uint32_t index)
+    {
+        const DirList& table = parent->view.table;
+        auto owned = std::make_unique<DirList>(platform::joinPath(table.path, name), table.level + 1);
+        owned->listName = name;
+        owned->outDir = subFolder;
+        auto child = std::make_shared<Node>(*owned);
+        child->owned = std::move(owned);
+        child->parent = parent;
+        child->out = sub;
+        child->view.place.reserve(parent->view.place.size() + 1);
+        child->view.place = parent->view.place;
+        child->view.place.push_back(index);
+        return child;
+    }
+
+    // Opens the folder, makes its page folder, reads it, tells the listeners
+    // and queues the sub-folders that get pages of their own.
+    void read(const std::shared_ptr<Node>& node)
+    {
+        if (node->parent)
+            open(*node);
+        makePageFolder(*node);
+        const auto source = std::make_shared<platform::Folder>(std::move(node->source));
+
+        if (observer_.active())
+            observer_.folderEntered(node->view.table.path);
+        std::vector<std::shared_ptr<Node>> children = readEntries(node, *source);
+        node->view.table.sort();
+        node->view.subPages = static_cast<std::uint32_t>(children.size());
+        node->view.source = source->isOpen() ? source.get() : nullptr;
+        for (Listener* listener : options_.listeners)
+            listener->folderRead(node->view);
+        node->view.source = nullptr;
+
+        if (children.empty())
+            return;
+        node->sourceForChildren = source;
+        node->pending.fetch_add(static_cast<int>(children.size()), std::memory_order_relaxed);
+        std::lock_guard lock(mutex_);
+        // Reversed, so they are taken in the order the folder read gave them.
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            queue_.push_back(std::move(*child));
+        wake_.notify_all();
+    }
+
+    // Gives up one of the node's pending counts; the last one makes its page
+    // due, then gives up one of its parent's, and so on up.
+    void release(std::shared_ptr<Node> node)
+    {
+        while (node && node->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            if (stopped())
+                return;
+            node->sourceForChildren.reset();
+            for (Listener* listener : options_.listeners)
+                listener->pageDue(node->view);
+            {
+                std::lock_guard lock(writtenMutex_);
+                for (Listener* listener : options_.listeners)
+                    listener->pageWritten(node->view);
+            }
+            if (observer_.active())
+                observer_.folderWritten();
+            std::shared_ptr<Node> parent = std::move(node->parent);
+            node = std::move(parent); // a sub-folder's node, and its table, are done with
+        }
+    }
+
+    const page_folder::Resources resources_;
+    const Options& options_;
+    SerialObserver observer_;
+    std::mutex writtenMutex_; // pageWritten is called one call at a time
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::shared_ptr<Node>> queue_;
+    int busy_ = 0;
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+    // Every folder of the page tree made so far: the walk never reads its output.
+    std::set<platform::FolderId> output_;
+};
+
+} // namespace
+
+void run(DirList& top, const page_folder::Resources& resources, const Options& options)
+{
+    if (options.jobs < 1 || options.jobs > page_tree::kMaxJobs)
+        throw std::invalid_argument("jobs out of range");
+    top.clear();
+    const page_folder_check::Overlap overlap =
+        page_folder_check::overlapOf(top.path, top.outDir, top.listName);
+    if (overlap != page_folder_check::Overlap::None)
+        throw page_folder_check::EPageFolderOverlap(
+            overlap, page_tree::pageFolder(top.outDir, top.listName), top.path);
+    Walk walk(resources, options);
+    walk.run(top);
+    for (Listener* listener : options.listeners)
+        listener->walkEnded();
+}
+
+} // namespace walk
