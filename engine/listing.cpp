@@ -28,16 +28,19 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
         walked.listeners.push_back(&details.emplace(options.jobs));
     page_writer::PageWriter pages(options.depth, {options.details, options.search});
     walked.listeners.push_back(&pages);
+    // And what the listing records of itself beside its search data.
     std::optional<search_index::SearchIndex> index;
     std::optional<walk::InWalkOrder> indexInOrder;
+    std::optional<listing_record::Recorder> recorder;
     if (options.search) {
         index.emplace(top.outDir, top.listName, options.depth);
         walked.listeners.push_back(&indexInOrder.emplace(*index));
+        walked.listeners.push_back(&recorder.emplace(options.record));
     }
 
     walk::run(top, resources, walked);
     if (index)
-        index->finish(options.searchPage, options.record);
+        index->finish(options.searchPage, recorder->record());
 }
 
 } // namespace listing

@@ -1,7 +1,9 @@
 #include "engine/listing_record.h"
 
+#include "engine/Dirlist.h"
 #include "engine/entry_details.h"
 #include "engine/page_text.h"
+#include "engine/page_tree.h"
 
 #include <charconv>
 
@@ -160,6 +162,27 @@ bool parse(std::string_view text, Record& record, std::string& error)
         return false;
     }
     return true;
+}
+
+void Recorder::pageWritten(const walk::Folder& folder)
+{
+    const DirList& table = folder.table;
+    const bool sized = !folder.details.empty();
+    std::uint64_t bytes = 0;
+    for (std::int32_t k = 0; k < table.count(); ++k) {
+        if (table.nameRef(k) == page_tree::kParentName)
+            continue;
+        if (table.kindAt(k) == DirList::kFolderMark) {
+            ++record_.folders;
+            continue;
+        }
+        ++record_.files;
+        if (sized)
+            if (const auto& details = folder.details[static_cast<std::size_t>(k)]; details && !details->isFolder)
+                bytes += details->size;
+    }
+    if (sized)
+        record_.totalBytes = record_.totalBytes.value_or(0) + bytes;
 }
 
 std::string summaryHtml(const Record& record)

@@ -11,12 +11,14 @@
 // when unknown. The reader takes only that form.
 
 #include "engine/search_data.h"
+#include "engine/walk_listener.h"
 #include "platform/volume.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace listing_record {
@@ -42,6 +44,21 @@ struct Record {
 std::string format(const Record& record);
 // False, with the reason, unless `text` is a record as format() writes it.
 bool parse(std::string_view text, Record& record, std::string& error);
+
+// Counts, as the walk tells of each page written, the folders and files the
+// pages list (".." aside) and, with sizes read, the files' total size (a link
+// as what it points to, as its size is shown). Its pages may come in any
+// order.
+class Recorder final : public walk::Listener {
+public:
+    // `start` holds what the walk does not know: source, volume, date.
+    explicit Recorder(Record start) : record_(std::move(start)) {}
+    void pageWritten(const walk::Folder& folder) override;
+    const Record& record() const { return record_; }
+
+private:
+    Record record_;
+};
 
 // The record for the top of the search page, as page text.
 std::string summaryHtml(const Record& record);

@@ -54,14 +54,6 @@ std::string SearchIndex::pageUrl(const std::string& pageFolder) const
 void SearchIndex::pageWritten(const walk::Folder& folder)
 {
     add(folder.table, pageUrl(folder.pageFolder));
-    if (folder.details.empty())
-        return;
-    // A link counts as what it points to, as its size is shown.
-    std::uint64_t bytes = fileBytes_.value_or(0);
-    for (std::size_t k = 0; k < folder.details.size(); ++k)
-        if (const auto& details = folder.details[k]; details && !details->isFolder)
-            bytes += details->size;
-    fileBytes_ = bytes;
 }
 
 void SearchIndex::add(const DirList& sorted, const std::string& url)
@@ -84,7 +76,6 @@ void SearchIndex::add(const DirList& sorted, const std::string& url)
         if (isFolder) {
             if (const auto own = childPages.find(std::string(name)); own != childPages.end())
                 ownPage = own->second;
-            ++folders_;
         }
         writer_.item(name, isFolder, ownPage);
         ++entries_;
@@ -114,11 +105,7 @@ void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record r
 
     record.name = listName_;
     record.separator = std::string(1, platform::kPathSeparator);
-    record.folders = folders_;
-    record.files = entries_ - folders_;
     record.pieces = writer_.seals();
-    if (fileBytes_)
-        record.totalBytes = fileBytes_;
     // The free space moves with every file written anywhere on the volume:
     // a listing whose record differs only in that and in its date keeps the
     // record it has, so refreshing an unchanged listing writes nothing.

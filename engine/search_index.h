@@ -23,7 +23,6 @@
 #include "platform/folder.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,18 +45,17 @@ public:
     SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
                 std::size_t pieceBytes = kPieceBytes);
 
-    // One call at a time, in the order of a one-job walk. With sizes read,
-    // the files' sizes are added up for the record.
+    // One call at a time, in the order of a one-job walk.
     void pageWritten(const walk::Folder& folder) override;
     // Writes the last piece, the record and the search page from its
     // template, where {{ORIGEM}} becomes the source folder (as page text),
     // {{REGISTRO}} the record's summary, {{PECAS}} the number of pieces,
     // {{ITENS}} the number of entries and {{SEPARADOR}} the paths' separator
-    // (as a script string). Raises as the saves do. `record` brings what
-    // the walk does not know (source, volume, date); a record already there
-    // that differs from the new one only in its date keeps its date, so
-    // refreshing an unchanged listing writes nothing. With sizes read, the
-    // record's total size of the files is set.
+    // (as a script string). Raises as the saves do. `record` is the
+    // listing's (listing_record::Recorder's), to which the index adds the
+    // listing's name and its pieces' seals; a record already there that
+    // differs from the new one only in its date and the free space is kept,
+    // so refreshing an unchanged listing writes nothing.
     void finish(std::string_view pageTemplate, listing_record::Record record);
 
     std::size_t entries() const { return entries_; }
@@ -79,8 +77,6 @@ private:
     std::int32_t maxLevel_;
     search_data::Writer writer_;
     std::size_t entries_ = 0;
-    std::uint64_t folders_ = 0; // entries that are folders
-    std::optional<std::uint64_t> fileBytes_; // once sizes are read
 
     std::int64_t nextFolder_ = 0;
     // Per level, the IDs of the pages written whose parent's page is not yet:
