@@ -14,12 +14,12 @@ import sys
 from pathlib import Path
 
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE.parent / 'tests' / 'browser'))
 from headless_chromium import Browser  # noqa: E402
+from search_pages import open_loaded  # noqa: E402
 from test_shelf import Volumes, build_tree  # noqa: E402
 
 FOTOS = {
@@ -57,9 +57,7 @@ def main():
         try:
             driver = browser.driver
             driver.set_window_size(900, 360)
-            driver.get((catalogues / 'Estante.html').as_uri())
-            WebDriverWait(driver, 10).until(
-                lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
+            open_loaded(driver, (catalogues / 'Estante.html').as_uri(), seconds=10)
             driver.find_element(By.ID, 'busca').send_keys('praia')
             driver.save_screenshot(options.out)
         finally:

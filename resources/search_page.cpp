@@ -1,13 +1,16 @@
 #include "resources/search_page.h"
 
+#include <utility>
+
 namespace resources {
 
 std::string withScript(std::string_view pageTemplate)
 {
-    static constexpr std::string_view kPlace = "{{SCRIPT}}";
     std::string page(pageTemplate);
-    if (const std::size_t at = page.find(kPlace); at != std::string::npos)
-        page.replace(at, kPlace.size(), searchScript());
+    for (const auto& [place, text] : {std::pair{std::string_view("{{ESTILO}}"), searchStyle()},
+                                      std::pair{std::string_view("{{SCRIPT}}"), searchScript()}})
+        if (const std::size_t at = page.find(place); at != std::string::npos)
+            page.replace(at, place.size(), text);
     return page;
 }
 

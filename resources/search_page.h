@@ -11,14 +11,15 @@ namespace resources {
 
 std::string_view searchPageTemplate();
 std::string_view shelfPageTemplate();
-// Goes in place of {{SCRIPT}} in both.
+// Go in place of {{SCRIPT}} and {{ESTILO}} in both.
 std::string_view searchScript();
+std::string_view searchStyle();
 
 } // namespace resources
 
 namespace resources {
 
-// A page's template with the script in place.
+// A page's template with the script and the shared style in place.
 std::string withScript(std::string_view pageTemplate);
 
 } // namespace resources

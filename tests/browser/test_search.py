@@ -20,6 +20,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
+from search_pages import open_loaded, type_query  # noqa: E402
 from source_trees import build_tree, shown, url_path  # noqa: E402
 
 DEPTH = 1
@@ -132,17 +133,10 @@ class SearchPage(unittest.TestCase):
         cls.work.cleanup()
 
     def open_search(self):
-        self.driver.get(self.search_url)
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
-        self.assertEqual(
-            self.driver.execute_script('return document.documentElement.dataset.carregado'), 'sim')
+        self.assertEqual(open_loaded(self.driver, self.search_url), 'sim')
 
     def type_query(self, text):
-        field = self.driver.find_element(By.ID, 'busca')
-        self.driver.execute_script('arguments[0].value = ""', field)
-        field.send_keys(text)
-        return self.driver.execute_script(READ_RESULTS)
+        return type_query(self.driver, text, READ_RESULTS)
 
     def test_the_top_page_links_to_the_search_page(self):
         self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'Lista.html'))).as_uri())
@@ -258,12 +252,9 @@ class SortedResults(unittest.TestCase):
         cls.work.cleanup()
 
     def test_results_come_by_folder_then_as_the_page_lists_them(self):
-        self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'busca.html'))).as_uri())
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
-        field = self.driver.find_element(By.ID, 'busca')
-        field.send_keys('ord')
-        view = self.driver.execute_script(READ_RESULTS)
+        url = Path(os.fsdecode(os.path.join(self.top, b'busca.html'))).as_uri()
+        self.assertEqual(open_loaded(self.driver, url), 'sim')
+        view = type_query(self.driver, 'ord', READ_RESULTS)
         root = shown(self.source)
         expected = []
         for folder, content in [('', SORT_TREE), ('/a b', SORT_TREE['a b']), ('/a', SORT_TREE['a']),

@@ -25,6 +25,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
+from search_pages import open_loaded, type_query  # noqa: E402
 from source_trees import url_path  # noqa: E402
 
 CLI = None
@@ -169,18 +170,11 @@ class ShelfOnVolumes(unittest.TestCase):
 
     def open_shelf(self, destination):
         url = Path(destination, 'Estante.html').as_uri()
-        self.driver.get(url)
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
-        self.assertEqual(
-            self.driver.execute_script('return document.documentElement.dataset.carregado'), 'sim')
+        self.assertEqual(open_loaded(self.driver, url), 'sim')
         return url
 
     def type_query(self, text):
-        field = self.driver.find_element(By.ID, 'busca')
-        self.driver.execute_script('arguments[0].value = ""', field)
-        field.send_keys(text)
-        return self.driver.execute_script(READ_RESULTS)
+        return type_query(self.driver, text, READ_RESULTS)
 
     def test_each_listing_records_its_volume(self):
         for volume, name in [(self.volumes.ext4, EXT4_LISTING), (self.volumes.fat, FAT_LISTING)]:

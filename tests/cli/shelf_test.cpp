@@ -24,20 +24,24 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// Two sources to list: discoA with a page folder whose name is as hostile as
+// names come (its links escaped), discoB with another file.
+void makeTwoDiscs(const TempTree& tree)
+{
+    test_support::makeFolders(tree / "discoA/Fotos");
+    test_support::writeFile(tree / "discoA/Fotos/praia.jpg", "x");
+    test_support::writeFile(tree / "discoA/nota.txt", "x");
+    // A page folder's name as hostile as names come: its links escaped.
+    test_support::makeFolders(tree / "discoA/F\xC3\xA9rias 2005 #1 100% a+b");
+    test_support::writeFile(tree / "discoA/F\xC3\xA9rias 2005 #1 100% a+b/fundo.txt", "x");
+    test_support::makeFolders(tree / "discoB/docs");
+    test_support::writeFile(tree / "discoB/docs/praia.txt", "x");
+    test_support::makeFolders(tree / "dest");
+}
+
 class Shelf : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        test_support::makeFolders(tree / "discoA/Fotos");
-        test_support::writeFile(tree / "discoA/Fotos/praia.jpg", "x");
-        test_support::writeFile(tree / "discoA/nota.txt", "x");
-        // A page folder's name as hostile as names come: its links escaped.
-        test_support::makeFolders(tree / "discoA/F\xC3\xA9rias 2005 #1 100% a+b");
-        test_support::writeFile(tree / "discoA/F\xC3\xA9rias 2005 #1 100% a+b/fundo.txt", "x");
-        test_support::makeFolders(tree / "discoB/docs");
-        test_support::writeFile(tree / "discoB/docs/praia.txt", "x");
-        test_support::makeFolders(tree / "dest");
-    }
+    void SetUp() override { makeTwoDiscs(tree); }
     Outcome list(const std::string& source, const std::string& name, bool search = true)
     {
         std::vector<std::string> args = {"--quiet", "--depth", "1", source, "dest", name};
@@ -239,12 +243,7 @@ class DamagedShelf : public testing::TestWithParam<Damage> {};
 TEST_P(DamagedShelf, LeavesThatListingOutOfTheSearchAndSaysWhy)
 {
     TempTree tree;
-    test_support::makeFolders(tree / "discoA/Fotos");
-    test_support::writeFile(tree / "discoA/Fotos/praia.jpg", "x");
-    test_support::writeFile(tree / "discoA/nota.txt", "x");
-    test_support::makeFolders(tree / "discoB/docs");
-    test_support::writeFile(tree / "discoB/docs/outra.txt", "x");
-    test_support::makeFolders(tree / "dest");
+    makeTwoDiscs(tree);
     for (const char* name : {"A", "B"}) {
         const std::string source = std::string("disco") + name;
         ASSERT_EQ(runCli({"--quiet", "--search", "--depth", "1", source, "dest", name}, tree.path()).status, 0);
@@ -262,10 +261,10 @@ TEST_P(DamagedShelf, LeavesThatListingOutOfTheSearchAndSaysWhy)
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     const std::string data = test_support::readFile(tree / "dest/estante/dados-0001.js");
     EXPECT_FALSE(contains(data, "./A/")) << data;
-    EXPECT_FALSE(contains(data, "praia")) << data;
+    EXPECT_FALSE(contains(data, "nota.txt")) << data;
     EXPECT_FALSE(contains(data, "alert")) << data;
     EXPECT_TRUE(contains(data, "ordivexBusca.lista(0,\"B\",")) << data;
-    EXPECT_TRUE(contains(data, "\"outra.txt\"")) << data;
+    EXPECT_TRUE(contains(data, "\"praia.txt\"")) << data;
     const std::string page = test_support::readFile(tree / "dest/Estante.html");
     EXPECT_TRUE(contains(page, "<a href=\"./A/Lista.html\">A</a>")) << page;
     EXPECT_TRUE(contains(page, "danificados")) << page;
