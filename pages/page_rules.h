@@ -61,12 +61,6 @@ int depthFromText(std::string_view text);
 std::string resultFolder(std::string_view destination, std::string_view listName);
 std::string resultPage(std::string_view folder);
 
-// What the wizard says when the listing would be written into the folder it
-// lists (or would hold it): the run is refused before anything is written.
-inline constexpr std::string_view kOverlapRefusal =
-    "O diretório da listagem não pode ser o diretório listado, nem ficar dentro dele, "
-    "nem contê-lo. Escolha outro destino ou outro nome.";
-
 // The line that tells how far a run has come: folders done, entries listed
 // and the folder being read, a control character in it shown as "?".
 std::string progressLine(std::int64_t foldersWritten, std::int64_t entriesListed, std::string_view folder);

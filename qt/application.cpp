@@ -1,6 +1,6 @@
 #include "qt/application.h"
 
-#include "qt/artwork_pixmap.h"
+#include "qt/artwork.h"
 #include "qt/fonts.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "qt/glyph_button.h"
 
-#include "qt/artwork_pixmap.h"
+#include "qt/artwork.h"
 #include "qt/label.h"
 
 #include <QStyleOptionToolButton>

@@ -1,6 +1,6 @@
 #include "qt/image.h"
 
-#include "qt/artwork_pixmap.h"
+#include "qt/artwork.h"
 
 #include <QPainter>
 

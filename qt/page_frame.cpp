@@ -1,7 +1,7 @@
 #include "qt/page_frame.h"
 
 #include "qt/application.h"
-#include "qt/artwork_pixmap.h"
+#include "qt/artwork.h"
 #include "qt/handler.h"
 #include "qt/page_palette.h"
 

@@ -1,8 +1,9 @@
 #include "win32/application.h"
 
-#include "win32/artwork.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
+#include "win32/test_log.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -27,16 +28,8 @@ void Application::initialize(HINSTANCE instance)
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = module_;
-    windowClass.hIcon = programIcon(module_, GetSystemMetrics(SM_CXICON));
-    windowClass.hIconSm = programIcon(module_, GetSystemMetrics(SM_CXSMICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
-    PageWindow::registerClasses(module_);
+    registerWindowClass(module_, kWindowClass, windowProc, true);
+    PageFrame::registerClasses(module_);
 
     // Visible but of no size: it is the task-bar button and nothing else, and
     // the pages it owns have none of their own.
@@ -56,7 +49,7 @@ void Application::setTitle(const std::string& title)
     SetWindowTextW(window_, wide(title_).c_str());
 }
 
-void Application::addPage(PageWindow* page)
+void Application::addPage(PageFrame* page)
 {
     pages_.push_back(page);
 }
@@ -64,7 +57,7 @@ void Application::addPage(PageWindow* page)
 void Application::run()
 {
     ShowWindow(window_, SW_SHOWNA);
-    if (PageWindow* main = mainForm())
+    if (PageFrame* main = mainForm())
         main->show();
     MSG message;
     while (dispatch(message)) {
@@ -73,30 +66,39 @@ void Application::run()
 
 bool Application::dispatch(MSG& message)
 {
+    TestLog::idle();
     if (GetMessageW(&message, nullptr, 0, 0) <= 0)
         return false;
-    if (handleAccelerator(message))
+    if (handleLetter(message))
         return true;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    if (top != nullptr && PageWindow::fromWindow(top) != nullptr && IsDialogMessageW(top, &message))
+    if (top != nullptr && PageFrame::fromWindow(top) != nullptr && IsDialogMessageW(top, &message))
         return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
     return true;
 }
 
-bool Application::handleAccelerator(const MSG& message)
+bool Application::handleLetter(const MSG& message)
 {
-    // Alt and a caption's underlined letter press that button; so does the
-    // letter alone where the focus is not in an edit that takes it.
+    // Alt and a caption's underlined letter press that button, wherever the
+    // focus is. A letter alone belongs to the focused control: an edit takes
+    // it, and anywhere else it does nothing, so a word typed while a check box
+    // has the focus never presses a button (the dialog manager would take it
+    // for a caption's letter).
     if (message.message != WM_SYSCHAR && message.message != WM_CHAR)
         return false;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    PageWindow* page = top != nullptr ? PageWindow::fromWindow(top) : nullptr;
+    PageFrame* page = top != nullptr ? PageFrame::fromWindow(top) : nullptr;
     if (page == nullptr)
         return false;
-    if (message.message == WM_CHAR && page->focusTakesCharacters())
-        return false;
+    if (message.message == WM_CHAR)
+        return !page->focusTakesCharacters();
+    // Where no window has the focus, the system sends a letter alone as
+    // WM_SYSCHAR too, without the Alt flag.
+    constexpr LPARAM kAltDown = LPARAM{1} << 29;
+    if ((message.lParam & kAltDown) == 0)
+        return true;
     return page->pressAccelerator(static_cast<wchar_t>(message.wParam));
 }
 
@@ -137,7 +139,7 @@ void Application::minimize()
 
 Application::ModalScope::ModalScope()
 {
-    for (PageWindow* page : Application::instance().pages()) {
+    for (PageFrame* page : Application::instance().pages()) {
         HWND window = page->window();
         if (window != nullptr && IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
@@ -159,7 +161,7 @@ LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wPara
         // The task-bar button activates this window: pass it on to the page
         // the user sees.
         if (LOWORD(wParam) != WA_INACTIVE) {
-            for (PageWindow* page : instance().pages()) {
+            for (PageFrame* page : instance().pages()) {
                 if (page->window() != nullptr && IsWindowVisible(page->window()) && !IsIconic(window)) {
                     SetActiveWindow(page->window());
                     return 0;

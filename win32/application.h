@@ -10,7 +10,7 @@
 
 namespace win32 {
 
-class PageWindow;
+class PageFrame;
 
 class Application {
 public:
@@ -25,9 +25,9 @@ public:
 
     // The first page made is the main form; run() shows it and runs the loop
     // until terminate() is called.
-    void addPage(PageWindow* page);
-    PageWindow* mainForm() const { return pages_.empty() ? nullptr : pages_.front(); }
-    const std::vector<PageWindow*>& pages() const { return pages_; }
+    void addPage(PageFrame* page);
+    PageFrame* mainForm() const { return pages_.empty() ? nullptr : pages_.front(); }
+    const std::vector<PageFrame*>& pages() const { return pages_; }
     void run();
     void terminate();
     // Handles what is waiting in the queue, without waiting for more.
@@ -52,18 +52,20 @@ public:
         std::vector<HWND> disabled_;
     };
 
-    // Handles one message the way the loop does: the pages' accelerators and
-    // keyboard navigation first. Returns false for WM_QUIT.
+    // Handles one message the way the loop does: the pages' Alt+letter
+    // accelerators and keyboard navigation first. Returns false for WM_QUIT.
     bool dispatch(MSG& message);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    bool handleAccelerator(const MSG& message);
+    // True when the message was a letter the loop has dealt with: pressed a
+    // button by its Alt+letter, or dropped where nothing takes it.
+    bool handleLetter(const MSG& message);
 
     HINSTANCE module_ = nullptr;
     HWND window_ = nullptr;
     std::string title_;
-    std::vector<PageWindow*> pages_;
+    std::vector<PageFrame*> pages_;
     bool busy_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "win32/background_run.h"
 
 #include "win32/application.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 #include "win32/test_log.h"
 
 #include <windows.h>
@@ -102,7 +102,7 @@ void showProgress(const BackgroundRun::Progress& progress, const Counter& counte
 
 } // namespace
 
-void BackgroundRun::run(PageWindow& page, const Work& work, const Progress& progress)
+void BackgroundRun::run(PageFrame& page, const Work& work, const Progress& progress)
 {
     Application& application = Application::instance();
     application.setBusy(true);

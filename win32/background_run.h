@@ -14,7 +14,7 @@
 
 namespace win32 {
 
-class PageWindow;
+class PageFrame;
 
 class BackgroundRun {
 public:
@@ -22,7 +22,7 @@ public:
     using Progress =
         std::function<void(std::int64_t foldersWritten, std::int64_t entriesListed, const std::string& folder)>;
 
-    static void run(PageWindow& page, const Work& work, const Progress& progress);
+    static void run(PageFrame& page, const Work& work, const Progress& progress);
 };
 
 } // namespace win32

@@ -3,9 +3,12 @@
 #include "pages/page_rules.h"
 #include "win32/application.h"
 #include "win32/artwork.h"
+#include "win32/buffered_paint.h"
 #include "win32/handler.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
+#include "win32/test_log.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -17,7 +20,7 @@ namespace win32 {
 
 // ---- Label
 
-Label::Label(PageWindow& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour)
+Label::Label(PageFrame& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour)
     : page_(page), box_(box), text_(text), font_(font), options_(options), colour_(colour)
 {
 }
@@ -73,9 +76,9 @@ void Label::draw(HDC target)
     SelectObject(target, old);
 }
 
-// ---- Picture
+// ---- Image
 
-void Picture::draw(HDC target)
+void Image::draw(HDC target)
 {
     artwork::draw(target, artwork_, page_.scaled(box_));
 }
@@ -91,6 +94,11 @@ void Control::createWindow(const wchar_t* windowClass, const std::wstring& text,
                               where.top, where.right - where.left, where.bottom - where.top, page_.window(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::instance().module(),
                               nullptr);
+}
+
+void Control::changed(const std::string& state) const
+{
+    TestLog::write({"changed", name_, state});
 }
 
 void Control::setEnabled(bool enabled)
@@ -113,7 +121,7 @@ void Control::layout()
 
 // ---- Edit
 
-Edit::Edit(PageWindow& page, Box box, bool readOnly, int id) : Control(page, box)
+Edit::Edit(PageFrame& page, Box box, bool readOnly, int id) : Control(page, box)
 {
     createWindow(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0), WS_EX_CLIENTEDGE, id);
 }
@@ -135,13 +143,17 @@ void Edit::setText(const std::string& text)
 
 void Edit::command(int code)
 {
-    if (code == EN_CHANGE && onChange_)
+    if (code != EN_CHANGE)
+        return;
+    if (onChange_)
         onChange_();
+    if (TestLog::active())
+        changed(text());
 }
 
 // ---- CheckBox
 
-CheckBox::CheckBox(PageWindow& page, Box box, bool checked, int id) : Control(page, box)
+CheckBox::CheckBox(PageFrame& page, Box box, bool checked, int id) : Control(page, box)
 {
     createWindow(L"BUTTON", L"", WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -159,17 +171,21 @@ void CheckBox::setChecked(bool checked)
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (onClick_)
         onClick_();
+    changed(checked ? "1" : "0");
 }
 
 void CheckBox::command(int code)
 {
-    if (code == BN_CLICKED && onClick_)
+    if (code != BN_CLICKED)
+        return;
+    if (onClick_)
         onClick_();
+    changed(this->checked() ? "1" : "0");
 }
 
 // ---- SpinEdit
 
-SpinEdit::SpinEdit(PageWindow& page, Box box, int id) : Control(page, box)
+SpinEdit::SpinEdit(PageFrame& page, Box box, int id) : Control(page, box)
 {
     createWindow(L"EDIT", L"0", WS_TABSTOP | ES_READONLY | ES_NUMBER, WS_EX_CLIENTEDGE, id);
     spin_ = CreateWindowExW(0, UPDOWN_CLASSW, L"",
@@ -197,10 +213,16 @@ void SpinEdit::setValue(int value)
     SendMessageW(spin_, UDM_SETPOS32, 0, page_rules::depthAfterStep(value, 0));
 }
 
-void SpinEdit::setEnabledBoth(bool enabled)
+void SpinEdit::setEnabled(bool enabled)
 {
-    setEnabled(enabled);
+    Control::setEnabled(enabled);
     EnableWindow(spin_, enabled ? TRUE : FALSE);
+}
+
+void SpinEdit::command(int code)
+{
+    if (code == EN_CHANGE && TestLog::active())
+        changed(std::to_string(value()));
 }
 
 void SpinEdit::layout()
@@ -219,16 +241,10 @@ constexpr int kGlyphTextGap = 4;
 
 void GlyphButton::registerClass(HINSTANCE module)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = module;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kButtonClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(module, kButtonClass, windowProc, false);
 }
 
-GlyphButton::GlyphButton(PageWindow& page, Box box, const std::string& caption, const char* glyph, int id)
+GlyphButton::GlyphButton(PageFrame& page, Box box, const std::string& caption, const char* glyph, int id)
     : Control(page, box), caption_(wide(caption)), glyph_(glyph)
 {
     for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
@@ -249,15 +265,20 @@ void GlyphButton::click()
         runHandler(onClick_);
 }
 
+void GlyphButton::setHot(bool hot)
+{
+    if (hot == hot_)
+        return;
+    hot_ = hot;
+    InvalidateRect(window_, nullptr, FALSE);
+    changed(hot ? "1" : "0");
+}
+
 void GlyphButton::paint()
 {
-    PAINTSTRUCT painting;
-    HDC screen = BeginPaint(window_, &painting);
-    RECT client;
-    GetClientRect(window_, &client);
-    HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bits = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ oldBits = SelectObject(buffer, bits);
+    const BufferedPaint painting(window_);
+    HDC buffer = painting.target();
+    RECT client = painting.client();
 
     // Flat: the page shows through; a raised edge under the mouse, a sunken
     // one while pressed.
@@ -290,12 +311,6 @@ void GlyphButton::paint()
         DrawTextW(buffer, caption_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
     SelectObject(buffer, oldFont);
-
-    BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    SelectObject(buffer, oldBits);
-    DeleteObject(bits);
-    DeleteDC(buffer);
-    EndPaint(window_, &painting);
 }
 
 LRESULT CALLBACK GlyphButton::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -310,7 +325,7 @@ LRESULT CALLBACK GlyphButton::windowProc(HWND window, UINT message, WPARAM wPara
     case WM_ERASEBKGND:
         return 1;
     case WM_ENABLE:
-        button->hot_ = false;
+        button->setHot(false);
         button->pressed_ = false;
         InvalidateRect(window, nullptr, FALSE);
         return 0;
@@ -323,25 +338,19 @@ LRESULT CALLBACK GlyphButton::windowProc(HWND window, UINT message, WPARAM wPara
         RECT client;
         GetClientRect(window, &client);
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const bool inside = PtInRect(&client, at) != FALSE;
-        if (inside != button->hot_) {
-            button->hot_ = inside;
-            InvalidateRect(window, nullptr, FALSE);
-        }
+        button->setHot(PtInRect(&client, at) != FALSE);
         return 0;
     }
     case WM_MOUSELEAVE:
         button->tracking_ = false;
-        if (button->hot_ && !button->pressed_) {
-            button->hot_ = false;
-            InvalidateRect(window, nullptr, FALSE);
-        }
+        if (!button->pressed_)
+            button->setHot(false);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         // The focus stays where it was: a flat button never takes it.
         button->pressed_ = true;
-        button->hot_ = true;
+        button->setHot(true);
         SetCapture(window);
         InvalidateRect(window, nullptr, FALSE);
         return 0;

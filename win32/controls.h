@@ -7,10 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace win32 {
 
-class PageWindow;
+class PageFrame;
 
 // A position and size in pixels at 100%; a width of 0 makes a label as wide
 // as its text.
@@ -40,7 +41,7 @@ public:
     // start and its last folder's name stay.
     enum Options : unsigned { kRight = 1, kWordWrap = 2, kCentreVertically = 4, kPathEllipsis = 8 };
 
-    Label(PageWindow& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour);
+    Label(PageFrame& page, Box box, const std::string& text, Font font, unsigned options, COLORREF colour);
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
     void setEnabled(bool enabled);
@@ -50,7 +51,7 @@ public:
 private:
     RECT area() const;
 
-    PageWindow& page_;
+    PageFrame& page_;
     Box box_;
     std::string text_;
     Font font_;
@@ -60,13 +61,13 @@ private:
 };
 
 // A picture from the artwork, its transparent parts showing the page.
-class Picture {
+class Image {
 public:
-    Picture(PageWindow& page, Box box, const char* artwork) : page_(page), box_(box), artwork_(artwork) {}
+    Image(PageFrame& page, Box box, const char* artwork) : page_(page), box_(box), artwork_(artwork) {}
     void draw(HDC target);
 
 private:
-    PageWindow& page_;
+    PageFrame& page_;
     Box box_;
     const char* artwork_;
 };
@@ -74,11 +75,14 @@ private:
 // A child window of a page.
 class Control {
 public:
-    Control(PageWindow& page, Box box) : page_(page), box_(box) {}
+    Control(PageFrame& page, Box box) : page_(page), box_(box) {}
     virtual ~Control() = default;
     HWND window() const { return window_; }
     int id() const { return id_; }
-    void setEnabled(bool enabled);
+    // The page member it is, as its page's form names it.
+    std::string_view name() const { return name_; }
+    void setName(std::string_view name) { name_ = name; }
+    virtual void setEnabled(bool enabled);
     bool enabled() const;
     // Places the window for the page's present scale.
     virtual void layout();
@@ -87,16 +91,19 @@ public:
 
 protected:
     void createWindow(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD extendedStyle, int id);
+    // Tells the test hook the control's new state, once its handler has run.
+    void changed(const std::string& state) const;
 
-    PageWindow& page_;
+    PageFrame& page_;
     Box box_;
     HWND window_ = nullptr;
     int id_ = 0;
+    std::string_view name_;
 };
 
 class Edit : public Control {
 public:
-    Edit(PageWindow& page, Box box, bool readOnly, int id);
+    Edit(PageFrame& page, Box box, bool readOnly, int id);
     std::string text() const;
     // Raises the change event at once when the text changes.
     void setText(const std::string& text);
@@ -111,7 +118,7 @@ private:
 // changes, by the user or by setChecked.
 class CheckBox : public Control {
 public:
-    CheckBox(PageWindow& page, Box box, bool checked, int id);
+    CheckBox(PageFrame& page, Box box, bool checked, int id);
     bool checked() const;
     void setChecked(bool checked);
     void setOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
@@ -125,12 +132,14 @@ private:
 // keys) that step its whole-number value within the pages' depth range.
 class SpinEdit : public Control {
 public:
-    SpinEdit(PageWindow& page, Box box, int id);
+    SpinEdit(PageFrame& page, Box box, int id);
     // The value as the run reads it: from the text, 0 when it is not a number.
     int value() const;
     void setValue(int value);
-    void setEnabledBoth(bool enabled);
+    // The edit and its spin buttons together.
+    void setEnabled(bool enabled) override;
     void layout() override;
+    void command(int code) override;
 
 private:
     HWND spin_ = nullptr;
@@ -142,7 +151,7 @@ class GlyphButton : public Control {
 public:
     static constexpr int kGlyphSize = 16;
 
-    GlyphButton(PageWindow& page, Box box, const std::string& caption, const char* glyph, int id);
+    GlyphButton(PageFrame& page, Box box, const std::string& caption, const char* glyph, int id);
     void setOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
     // Presses the button as a click does (nothing when it is disabled).
     void click();
@@ -152,6 +161,8 @@ public:
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Raised while the pointer is over it (or it is held down).
+    void setHot(bool hot);
     void paint();
 
     std::wstring caption_;

@@ -25,9 +25,13 @@ void ExceptionDisplay::show(std::string_view message)
     const std::string text = page_rules::exceptionText(message);
     TestLog::write({"error", text});
     Application& application = Application::instance();
-    const Application::ModalScope modal;
-    MessageBoxW(application.window(), wide(text).c_str(), wide(application.title()).c_str(),
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    {
+        const Application::ModalScope modal;
+        const TestLog::ModalReady ready("error-ready");
+        MessageBoxW(application.window(), wide(text).c_str(), wide(application.title()).c_str(),
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    }
+    TestLog::write({"error-closed"});
 }
 
 } // namespace win32

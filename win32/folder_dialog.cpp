@@ -16,6 +16,19 @@ constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_NONEWFOLDERBUTTON;
 // Room for the long form of a path, beyond the old 260-character limit.
 constexpr DWORD kLongPathCharacters = 32768;
 
+// Tells the test hook which folder the dialog has selected.
+int CALLBACK browseCallback(HWND, UINT message, LPARAM item, LPARAM)
+{
+    if (message == BFFM_SELCHANGED && TestLog::active()) {
+        std::vector<wchar_t> buffer(kLongPathCharacters, L'\0');
+        if (SHGetPathFromIDListEx(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), buffer.data(), kLongPathCharacters,
+                                  GPFIDL_DEFAULT) == FALSE)
+            buffer[0] = L'\0';
+        TestLog::write({"folder-selected", narrow(buffer.data())});
+    }
+    return 0;
+}
+
 } // namespace
 
 bool FolderDialog::selectDirectory(const std::string& caption, std::string& path)
@@ -30,10 +43,12 @@ bool FolderDialog::selectDirectory(const std::string& caption, std::string& path
     browse.pidlRoot = nullptr;
     browse.lpszTitle = instruction.c_str();
     browse.ulFlags = kFlags;
+    browse.lpfn = browseCallback;
 
     PIDLIST_ABSOLUTE chosen = nullptr;
     {
         const Application::ModalScope modal;
+        const TestLog::ModalReady ready("folder-dialog-ready");
         const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
         chosen = SHBrowseForFolderW(&browse);
         SetErrorMode(errorMode);

@@ -1,5 +1,5 @@
 #pragma once
-// The folder picker: the shell's folder browser rooted at the desktop, nothing
+// The folder dialog: the shell's folder browser rooted at the desktop, nothing
 // pre-selected, file-system folders only and no button that makes a folder.
 // It is owned by the application window and every page is disabled while it
 // is open; the system's critical-error boxes (a drive that is not ready) stay

@@ -1,19 +1,32 @@
 #include "wizard/Unit1.h"
 
 #include "wizard/Unit2.h"
-#include "wizard/folder_caption.h"
 
 #include "pages/page_rules.h"
+#include "pages/page_texts.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "qt/handler.h"
+#include "qt/page_text.h"
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : PageFrame(parent)
 {
     setupUi(this);
+    using gui::pageText;
+    namespace texts = page_texts::source;
+    setWindowTitle(pageText(texts::kCaption));
+    Label1->setText(pageText(texts::kTitle));
+    Label2->setText(pageText(texts::kStep));
+    Label4->setText(pageText(texts::kProgramName));
+    Label7->setText(pageText(texts::kBeta));
+    Label5->setText(pageText(texts::kWelcome));
+    Label3->setText(pageText(texts::kInstructions));
+    btSelecionar->setText(pageText(page_texts::kSelecionar));
+    btContinuar->setText(pageText(page_texts::kContinuar));
+    btSair->setText(pageText(page_texts::kSair));
     setBackground(QStringLiteral(":/artwork/background_colour.svg"));
     fixClientSize();
 
@@ -38,7 +51,7 @@ void TForm1::FormShow()
 void TForm1::BitBtn1Click()
 {
     QString folder;
-    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderDialog::selectDirectory(gui::pageText(page_texts::kFolderCaption), folder, this))
         e->setText(folder);
 }
 

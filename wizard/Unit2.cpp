@@ -2,15 +2,16 @@
 
 #include "wizard/Unit1.h"
 #include "wizard/Unit3.h"
-#include "wizard/folder_caption.h"
 #include "wizard/run_progress.h"
 
 #include "pages/page_rules.h"
+#include "pages/page_texts.h"
 #include "qt/application.h"
-#include "qt/busy_run.h"
+#include "qt/background_run.h"
 #include "qt/file_system_text.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "qt/handler.h"
+#include "qt/page_text.h"
 #include "engine/page_folder_check.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
@@ -24,6 +25,20 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2(QWidget* parent) : PageFrame(parent)
 {
     setupUi(this);
+    using gui::pageText;
+    namespace texts = page_texts::settings;
+    setWindowTitle(pageText(texts::kCaption));
+    Label3->setText(pageText(texts::kStep));
+    Label1->setText(pageText(texts::kTitle));
+    Label10->setText(pageText(texts::kIntroduction));
+    Label4->setText(pageText(texts::kName));
+    Label9->setText(pageText(texts::kDestination));
+    Label8->setText(pageText(texts::kListFiles));
+    Label7->setText(pageText(texts::kSubFolders));
+    c21->setText(pageText(texts::kDepthBefore));
+    c23->setText(pageText(texts::kDepthAfter));
+    btContinuar->setText(pageText(page_texts::kContinuar));
+    btSair->setText(pageText(page_texts::kSair));
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
     c22->setRange(page_rules::kMinDepth, page_rules::kMaxDepth);
@@ -80,7 +95,7 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     QString folder;
-    if (gui::FolderPicker::selectDirectory(wizard::kFolderCaption, folder, this))
+    if (gui::FolderDialog::selectDirectory(gui::pageText(page_texts::kFolderCaption), folder, this))
         eDir->setText(folder);
 }
 
@@ -110,7 +125,7 @@ void TForm2::btContinuarClick()
             generateListing(list);
         } catch (const page_folder_check::EPageFolderOverlap&) {
             // Refused before anything was written; said in the wizard's language.
-            throw platform::Exception(std::string(page_rules::kOverlapRefusal));
+            throw platform::Exception(std::string(page_texts::kOverlapRefusal));
         }
     });
 
@@ -138,8 +153,9 @@ void TForm2::generateListing(DirList& list)
     eProgresso->show();
     // Gone when the run ends, before a failure is shown.
     const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
-    gui::runBusy([&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
-                 showProgress);
+    gui::BackgroundRun::run(
+        [&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
+        showProgress);
 }
 
 void TForm2::btSairClick()

@@ -3,16 +3,31 @@
 #include "wizard/Unit1.h"
 
 #include "pages/page_rules.h"
+#include "pages/page_texts.h"
 #include "qt/application.h"
 #include "qt/file_system_text.h"
 #include "qt/handler.h"
 #include "qt/shell.h"
+#include "qt/page_text.h"
 
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3(QWidget* parent) : PageFrame(parent)
 {
     setupUi(this);
+    using gui::pageText;
+    namespace texts = page_texts::result;
+    setWindowTitle(pageText(texts::kCaption));
+    Label4->setText(pageText(texts::kStep));
+    Label2->setText(pageText(texts::kTitle));
+    Label11->setText(pageText(texts::kDone));
+    Label5->setText(pageText(texts::kExplanation));
+    Label6->setText(pageText(texts::kName));
+    Label7->setText(pageText(texts::kLocation));
+    btVisualizar->setText(pageText(texts::kVisualizar));
+    SpeedButton1->setText(pageText(texts::kExplorar));
+    SpeedButton2->setText(pageText(texts::kNovaListagem));
+    btSair->setText(pageText(page_texts::kSair));
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
     fixClientSize();
 

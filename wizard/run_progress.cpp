@@ -41,12 +41,6 @@ void RunProgress::folderWritten()
         hook();
 }
 
-QString RunProgress::format(std::uint64_t foldersDone, std::uint64_t entries, const QString& folder)
-{
-    return counts(foldersDone, entries) +
-           gui::displayText(page_rules::progressFolder(gui::fileSystemBytes(folder)));
-}
-
 QString RunProgress::line(const QFontMetrics& metrics, int width) const
 {
     std::string folder;

@@ -26,8 +26,6 @@ public:
     // The line as shown in `width` pixels: a long folder path loses its start,
     // since the folder's own name is what tells.
     QString line(const QFontMetrics& metrics, int width) const;
-    // The line before fitting; control characters in the path shown as "?".
-    static QString format(std::uint64_t foldersDone, std::uint64_t entries, const QString& folder);
 
     // Test seam: runs on the generating thread after each folder's page is
     // written, so a test can hold a run midway.

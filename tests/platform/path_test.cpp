@@ -1,4 +1,4 @@
-// Folder paths as the folder picker gives them, on each system's own terms.
+// Folder paths as the folder dialog gives them, on each system's own terms.
 
 #include "platform/path.h"
 

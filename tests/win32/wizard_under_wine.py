@@ -3,22 +3,26 @@
 server of the test's own (Xvfb), driven with real input events (xdotool).
 
 One run at 100% goes the whole way: the source picked in the real folder
-dialog, page 2 filled, a destination inside the source refused, a run into a
-destination that has vanished (the error box shows the file-creation message
-and the program goes on), a run that
-reaches page 3, the shell hand-offs, a new listing, and the way out. The page
-tree must be byte-identical to ordivex-cli.exe's for the same tree. A run at
-150% shows page 1; one at 200% goes to page 3 again, through a run long
-enough to click and type during it. Every page is photographed at 100% and
-200%.
+dialog, page 2 filled, letters typed on a check box that must press nothing,
+a destination inside the source refused, a run into a destination that has
+vanished (the error box shows the file-creation message and the program goes
+on), a run that reaches page 3, the shell hand-offs (by a click and by
+Alt+letter, a letter alone pressing nothing), a new listing, and the way
+out. The page tree must be byte-identical to ordivex-cli.exe's for the same
+tree. A run at 150% shows page 1; one at 200% goes to page 3 again, through
+a run long enough to click and type during it. Every page is photographed
+at 100% and 200%.
 
-The program writes what it shows and what it would hand the shell to the
-file named by ORDIVEX_TEST_LOG; the clicks use the page positions it reports.
-Exits 77 (skipped) where Wine, Xvfb, xdotool or ImageMagick's import is
-missing.
+The program writes what it shows, what it would hand the shell and when
+what it shows is ready for input to the file named by ORDIVEX_TEST_LOG; the
+clicks use the page positions it reports, and each step waits for the state
+it needs there, never for a fixed while.
+Exits 77 (skipped) where Wine, Xvfb, xdotool or ImageMagick's import or
+compare is missing.
 """
 import argparse
 import getpass
+import ntpath
 import os
 import shutil
 import signal
@@ -32,6 +36,14 @@ PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
 DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
+# How long a step may take before it counts as failed; a step ends as soon as
+# the state it waits for is there. A listing run may take longer on a busy
+# machine.
+WAIT_SECONDS = 60
+RUN_SECONDS = 300
+POLL_SECONDS = 0.05
+KEY_DELAY_MS = 80
+SCREENSHOT_ATTEMPTS = 20
 
 # The tree to list: accents, a script beyond Latin, an apostrophe, an
 # ampersand, and two levels of sub-folders.
@@ -102,7 +114,14 @@ class Display:
 
 
 class Wizard:
-    """One run of ordivex.exe on the display, in a Wine virtual desktop."""
+    """One run of ordivex.exe on the display, in a Wine virtual desktop.
+
+    Every step waits for the state it needs, as the program reports it in
+    its test log: a page shown and drawn ("shown", then "idle" once nothing
+    is left to draw or handle), a control's new state ("changed"), a dialog
+    or box ready for input, a folder selected in the dialog. A wait that
+    runs out, or a program that ends meanwhile, fails the check that says
+    what was awaited."""
 
     def __init__(self, wine, display, exe, log):
         self.wine, self.display, self.log = wine, display, log
@@ -118,101 +137,151 @@ class Wizard:
     def lines(self):
         try:
             with open(self.log, encoding="utf-8") as f:
-                return [line.rstrip("\n").split("\t") for line in f]
+                # A line still being written has no end yet.
+                return [line[:-1].split("\t") for line in f if line.endswith("\n")]
         except FileNotFoundError:
             return []
 
-    def wait_for(self, what, predicate, timeout=30):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            found = [line for line in self.lines() if predicate(line)]
-            if found:
-                return found[-1]
-            time.sleep(0.2)
-        check(False, "timed out waiting for " + what)
-        return None
+    def mark(self):
+        """Where the log stands: waits after an action look only past it."""
+        return len(self.lines())
 
-    def count(self, predicate):
-        return len([line for line in self.lines() if predicate(line)])
+    def wait_index(self, what, predicate, since=0, timeout=WAIT_SECONDS):
+        """The index of the first line from `since` on that satisfies
+        `predicate`, or None once `timeout` has passed; the test ends here
+        when the program has ended."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.lines()
+            for index in range(since, len(lines)):
+                if predicate(lines[index]):
+                    return index
+            if self.process.poll() is not None:
+                # Nothing after this could pass.
+                check(False, "the program ended while waiting for %s; its log ends %r" % (what, lines[-4:]))
+                raise SystemExit(1)
+            if time.monotonic() > deadline:
+                check(False, "no %s within %d s; the log ends %r" % (what, timeout, lines[-4:]))
+                return None
+            time.sleep(POLL_SECONDS)
 
-    def wait_for_page(self, caption, seen_before=0):
-        line = self.wait_for(caption, lambda l: l[0] == "shown" and l[1] == caption and
-                             self.count(lambda m: m[0] == "shown" and m[1] == caption) > seen_before)
-        if line is None:
+    def wait_for(self, what, predicate, since=0, timeout=WAIT_SECONDS):
+        index = self.wait_index(what, predicate, since, timeout)
+        return None if index is None else self.lines()[index]
+
+    def wait_idle(self, what, since):
+        """Everything up to `since` handled and drawn."""
+        return self.wait_index(what + " (the program idle)", lambda l: l == ["idle"], since) is not None
+
+    def wait_for_change(self, control, state, since):
+        return self.wait_for("%s to read %r" % (control, state),
+                             lambda l: l[0] == "changed" and l[1:] == [control, state], since)
+
+    def count(self, predicate, since=0):
+        return len([line for line in self.lines()[since:] if predicate(line)])
+
+    def wait_for_page(self, caption, since=0, timeout=WAIT_SECONDS):
+        index = self.wait_index(caption, lambda l: l[:2] == ["shown", caption], since, timeout)
+        if index is None:
             raise SystemExit(self.finish())
+        line = self.lines()[index]
         x, y = line[2].split(",")
         self.origin = (int(x), int(y))
         self.scale = int(line[3]) / 96.0
-        time.sleep(0.7)  # let it paint
+        self.wait_idle(caption + " drawn", index + 1)
         return line
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, check=True)
 
+    def point(self, x, y):
+        """The pointer to (x, y) in page pixels at 100%."""
+        self.xdotool("mousemove", "--sync", self.origin[0] + round(x * self.scale),
+                     self.origin[1] + round(y * self.scale))
+
     def click(self, x, y):
-        """A click at (x, y) in page pixels at 100%."""
-        sx = self.origin[0] + round(x * self.scale)
-        sy = self.origin[1] + round(y * self.scale)
-        self.xdotool("mousemove", "--sync", sx, sy)
-        time.sleep(0.15)
+        self.point(x, y)
         self.xdotool("click", 1)
-        time.sleep(0.4)
 
     def keys(self, *names):
-        self.xdotool("key", "--delay", 80, *names)
-        time.sleep(0.3)
+        self.xdotool("key", "--delay", KEY_DELAY_MS, *names)
 
     def type(self, text):
-        self.xdotool("type", "--delay", 80, text)
-        time.sleep(0.3)
+        self.xdotool("type", "--delay", KEY_DELAY_MS, text)
 
     def pick_folder(self, x, y, name):
         """Clicks the button that opens the folder dialog and picks `name`,
         a folder on the desktop, by typing its name into the folder tree."""
-        before = self.count(lambda l: l[0] == "folder-dialog")
-        chosen = self.count(lambda l: l[0] == "folder-chosen")
+        since = self.mark()
         self.click(x, y)
-        line = self.wait_for("the folder dialog",
-                             lambda l: l[0] == "folder-dialog" and self.count(lambda m: m[0] == "folder-dialog") > before)
+        line = self.wait_for("the folder dialog", lambda l: l[0] == "folder-dialog", since)
         if line is not None:
             check(line[1:] == ["Selecione um diretório", "0x0201"], "folder dialog caption and flags: %r" % line)
-        time.sleep(1.5)
+        self.wait_for("the folder dialog to take input", lambda l: l == ["folder-dialog-ready"], since)
         # The dialog opens with the focus on OK; the folder tree comes before
         # it, and typing there selects the folder whose name starts so.
+        typed = self.mark()
         self.keys("shift+Tab")
         self.type(name)
-        time.sleep(0.5)
+        self.wait_for(name + " selected in the folder dialog",
+                      lambda l: l[0] == "folder-selected" and ntpath.basename(l[1]).startswith(name), typed)
         self.keys("Return")
-        line = self.wait_for(name + " chosen",
-                             lambda l: l[0] == "folder-chosen" and self.count(lambda m: m[0] == "folder-chosen") > chosen)
-        return line[1] if line else None
+        index = self.wait_index(name + " chosen", lambda l: l[0] == "folder-chosen", typed)
+        if index is None:
+            return None
+        self.wait_idle("the page after the folder dialog", index + 1)
+        return self.lines()[index][1]
+
+    def answer_box(self, what, since):
+        """Presses OK on the message box the program showed after `since`."""
+        self.wait_for(what + " to take input", lambda l: l == ["error-ready"], since)
+        self.keys("Return")
+        self.wait_for(what + " to close", lambda l: l == ["error-closed"], since)
 
     def drag_caption(self, dx, dy):
         """Drags the page by its caption; returns where its client area lies now."""
         x = self.origin[0] + round(150 * self.scale)
         y = self.origin[1] - round(10 * self.scale)
+        since = self.mark()
         self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("mousedown", 1)
         for step in range(1, 6):
-            time.sleep(0.1)
             self.xdotool("mousemove", "--sync", x + dx * step // 5, y + dy * step // 5)
-        time.sleep(0.2)
         self.xdotool("mouseup", 1)
-        time.sleep(0.5)
-        self.origin = (self.origin[0] + dx, self.origin[1] + dy)
+        line = self.wait_for("the page to be moved", lambda l: l[0] == "moved", since)
+        if line is not None:
+            left, top = line[1].split(",")
+            moved = (int(left), int(top))
+            check(moved == (self.origin[0] + dx, self.origin[1] + dy),
+                  "the page follows its caption by %d,%d: from %r to %r" % (dx, dy, self.origin, moved))
+            self.origin = moved
         return self.origin
 
-    def screenshot(self, path, width, height):
-        """The page, frame included, from the whole screen."""
-        whole = path + ".whole.png"
-        subprocess.run(["import", "-display", self.display.name, "-window", "root", whole], check=True)
+    def screenshot(self, path, width, height, settled=True):
+        """The page, frame included, from the whole screen; by default once
+        two shots in a row are the same, so what was drawn has reached the
+        screen."""
         margin = round(8 * self.scale)
         caption = round(30 * self.scale)
         box = "%dx%d+%d+%d" % (round(width * self.scale) + 2 * margin, round(height * self.scale) + caption + margin,
                                max(self.origin[0] - margin, 0), max(self.origin[1] - caption, 0))
-        subprocess.run(["convert", whole, "-crop", box, "+repage", path], check=True)
-        os.remove(whole)
-        print("screenshot " + path, flush=True)
+        previous = None
+        for attempt in range(SCREENSHOT_ATTEMPTS):
+            shot = "%s.%d.png" % (path, attempt)
+            subprocess.run(["import", "-display", self.display.name, "-window", "root", "-crop", box, "+repage",
+                            shot], check=True)
+            same = previous is not None and subprocess.run(
+                ["compare", "-metric", "AE", previous, shot, "null:"], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).returncode == 0
+            if previous is not None:
+                os.remove(previous)
+            if same or not settled:
+                os.replace(shot, path)
+                print("screenshot " + path, flush=True)
+                return
+            previous = shot
+        os.replace(previous, path)
+        check(False, "the screen kept changing: no two shots in a row alike for " + path)
 
     def finish(self, timeout=20):
         try:
@@ -263,56 +332,79 @@ def full_run(wine, display, args, shots):
 
     source = wizard.pick_folder(365 + 47, 262 + 12, "ordivex-fonte")
     check(source == wine.desktop_windows + "\\ordivex-fonte", "source as the dialog gives it: %r" % source)
+    since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)  # Continuar
-    wizard.wait_for_page(PAGE2)
+    wizard.wait_for_page(PAGE2, since)
 
+    since = wizard.mark()
     wizard.type("Fotos")  # the focus is on the name
-    wizard.click(56 + 6, 249 + 6)  # Adentrar em sub-diretórios
+    wizard.wait_for_change("eNome", "Fotos", since)
+    since = wizard.mark()
+    wizard.click(56 + 6, 249 + 6)  # Adentrar em sub-diretórios, which takes the focus
+    wizard.wait_for_change("cSub", "1", since)
+    # Letters alone on a check box press nothing ("Viagem" once pressed
+    # S&air on its "a"); the keys after them show they were handled.
+    since = wizard.mark()
+    wizard.type("Viagem")
     wizard.keys("Tab", "Up", "Up")  # on to the depth box, two levels
+    wizard.wait_for_change("c22", "2", since)
+    # What a pressed button or a letter taken by a control would have left.
+    meanwhile = [l for l in wizard.lines()[since:] if l[0] in ("shown", "folder-dialog", "run-started", "shell")
+                 or l[:2] in (["changed", "eNome"], ["changed", "cSub"], ["changed", "cArquivos"])]
+    check(meanwhile == [], "letters typed on a check box change nothing: %r" % meanwhile)
 
     # A destination inside the source is refused before anything is written.
     wizard.pick_folder(413 + 13, 178 + 11, "ordivex-fonte")
+    since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)
-    refusal = wizard.wait_for("the refusal", lambda l: l[0] == "error")
+    refusal = wizard.wait_for("the refusal", lambda l: l[0] == "error", since)
     if refusal is not None:
         check(refusal[1].startswith("O diretório da listagem não pode ser o diretório listado"),
               "the refusal, in the wizard's words: %r" % refusal[1])
-    wizard.keys("Return")
-    time.sleep(0.5)
+    wizard.answer_box("the refusal", since)
     check(not os.path.exists(os.path.join(desktop, "ordivex-fonte", "Fotos")), "nothing written into the source")
 
     wizard.pick_folder(413 + 13, 178 + 11, "ordivex-sumiu")
-    time.sleep(0.5)
     wizard.screenshot(os.path.join(shots, "page2-100.png"), 501, 337)
 
     # The destination goes away before the run, as a removed drive would.
     shutil.rmtree(vanishing)
+    since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)
-    error = wizard.wait_for("the error box", lambda l: l[0] == "error" and wizard.count(lambda m: m[0] == "error") > 1)
+    error = wizard.wait_for("the error box", lambda l: l[0] == "error", since, RUN_SECONDS)
     if error is not None:
         check(error[1].startswith("Cannot create file ") and "ordivex-sumiu\\Fotos\\" in error[1]
               and error[1].endswith("."), "the file-creation message: %r" % error[1])
-    time.sleep(1.0)
-    wizard.screenshot(os.path.join(shots, "error-100.png"), 501, 337)
-    wizard.keys("Return")  # OK
-    time.sleep(0.5)
+    if wizard.wait_for("the error box to take input", lambda l: l == ["error-ready"], since):
+        wizard.screenshot(os.path.join(shots, "error-100.png"), 501, 337)
+    wizard.answer_box("the error box", since)
 
     # The program goes on: the same page runs again into a real folder.
     chosen = wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
     check(chosen == wine.desktop_windows + "\\" + DESTINATION, "destination as the dialog gives it: %r" % chosen)
+    since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)
-    wizard.wait_for_page(PAGE3)
+    wizard.wait_for_page(PAGE3, since, RUN_SECONDS)
     wizard.screenshot(os.path.join(shots, "page3-100.png"), 501, 337)
 
     page_folder = wine.desktop_windows + "\\" + DESTINATION + "\\Fotos"
+    is_shell = lambda l: l[0] == "shell"
+    since = wizard.mark()
     wizard.click(36 + 44, 262 + 12)  # Visualizar
-    wizard.click(125 + 52, 262 + 12)  # Explorar local
-    shell = [l[1:] for l in wizard.lines() if l[0] == "shell"]
+    wizard.wait_for("the page handed to the shell", is_shell, since)
+    # Here too a letter alone presses nothing, and with Alt it does.
+    wizard.type("e")
+    wizard.keys("alt+e")  # Explorar local
+    wizard.wait_index("the folder handed to the shell", lambda l: is_shell(l) and wizard.count(is_shell, since) >= 2,
+                      since)
+
+    since = wizard.mark()
+    wizard.click(280 + 59, 310 + 12)  # Nova listagem
+    again = wizard.wait_for_page(PAGE1, since)
+    # Every key and click before it has been handled by now.
+    shell = [l[1:] for l in wizard.lines() if is_shell(l)]
     check(shell == [["open", page_folder + "\\Lista.html", "5"], ["(default)", page_folder, "1"]],
           "the shell hand-offs: %r" % shell)
-
-    wizard.click(280 + 59, 310 + 12)  # Nova listagem
-    again = wizard.wait_for_page(PAGE1, seen_before=1)
     check(again[2] == "%d,%d" % moved, "page 1 shows again where it was moved to: %s, not %d,%d" % ((again[2],) + moved))
     wizard.screenshot(os.path.join(shots, "page1-again-100.png"), 501, 340)
     wizard.click(399 + 47, 310 + 12)  # Sair
@@ -354,27 +446,40 @@ def scaled_run(wine, display, args, shots, dpi):
     check(line[3] == str(dpi), "the pages are drawn at %d DPI: %r" % (dpi, line))
     wizard.screenshot(os.path.join(shots, "page1-%d.png" % percent), 501, 340)
     wizard.pick_folder(365 + 47, 262 + 12, "ordivex-grande")
+    since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)
-    wizard.wait_for_page(PAGE2)
+    wizard.wait_for_page(PAGE2, since)
+    since = wizard.mark()
     wizard.type("Escala")
-    wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    wizard.wait_for_change("eNome", "Escala", since)
+    since = wizard.mark()
     wizard.click(56 + 6, 249 + 6)
     wizard.keys("Tab", "Up")
-    time.sleep(0.5)
+    wizard.wait_for_change("c22", "1", since)
+    # Picked after the depth: the spin button pressed by the key shows
+    # pressed for a while of its own, which is over by the time the folder
+    # dialog has come and gone.
+    wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    # The pointer back where it clicked the check box, off the folder button.
+    since = wizard.mark()
+    wizard.point(56 + 6, 249 + 6)
+    wizard.wait_for_change("btSelecionar", "0", since)
+    wizard.wait_idle("the folder button drawn flat again", since)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
 
+    since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)  # Continuar: the run starts
-    wizard.wait_for("the run to start", lambda l: l[0] == "run-started")
+    wizard.wait_for("the run to start", lambda l: l[0] == "run-started", since)
     # Sair lies where page 3 has its own Sair; a click or its letter that
     # got through, now or replayed later, would end the program.
     wizard.click(399 + 47, 310 + 12)
     wizard.keys("alt+a", "x", "BackSpace")
-    during = wizard.count(lambda l: l[0] == "run-finished") == 0
+    during = wizard.count(lambda l: l[0] == "run-finished", since) == 0
     if during:
-        wizard.screenshot(os.path.join(shots, "running-%d.png" % percent), 501, 337)
+        wizard.screenshot(os.path.join(shots, "running-%d.png" % percent), 501, 337, settled=False)
     check(during, "the run lasted past the input sent during it (make the tree bigger)")
-    wizard.wait_for_page(PAGE3)
-    time.sleep(1.5)
+    # Drawn and idle: whatever input was left has been handled by then.
+    wizard.wait_for_page(PAGE3, since, RUN_SECONDS)
     check(wizard.process.poll() is None, "input during the run was dropped, not replayed")
     check(wizard.count(lambda l: l[0] == "shown") == 3, "no page came and went after the run")
     wizard.screenshot(os.path.join(shots, "page3-%d.png" % percent), 501, 337)
@@ -415,7 +520,7 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
-    missing = [tool for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "import", "convert")
+    missing = [tool for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "import", "compare")
                if shutil.which(tool) is None]
     if missing:
         print("skipped: not installed: " + ", ".join(missing) + " (tools/setup installs them)")

@@ -4,7 +4,7 @@
 
 #include "running_wizard.h"
 
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 
 #include <QImage>
 #include <QTest>
@@ -87,7 +87,7 @@ private slots:
         const QString source = makeSourceTree(work.path());
 
         checkStepNumberWhole(Form1, Form1->Label2);
-        gui::FolderPicker::queueAnswer(source);
+        gui::FolderDialog::queueAnswer(source);
         QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
         QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
 
@@ -100,7 +100,7 @@ private slots:
         checkBoxWhole(Form2, Form2->cSub);
 
         QTest::keyClicks(Form2->eNome, QStringLiteral("Escala"));
-        gui::FolderPicker::queueAnswer(work.path());
+        gui::FolderDialog::queueAnswer(work.path());
         QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
         QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
         QVERIFY(Form3->isVisible());

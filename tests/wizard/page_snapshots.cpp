@@ -10,7 +10,7 @@
 
 #include "wizard/run_progress.h"
 
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 
 #include <QApplication>
 #include <QImage>
@@ -44,7 +44,7 @@ bool snapshotPages(const QString& folder)
     bool saved = true;
 
     saved &= save(Form1, folder, QStringLiteral("page1-start"));
-    gui::FolderPicker::queueAnswer(source);
+    gui::FolderDialog::queueAnswer(source);
     QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
     saved &= save(Form1, folder, QStringLiteral("page1-chosen"));
     QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
@@ -52,7 +52,7 @@ bool snapshotPages(const QString& folder)
     saved &= save(Form2, folder, QStringLiteral("page2-start"));
     QTest::keyClicks(Form2->eNome, QStringLiteral("Fotos & F"));
     Form2->eNome->insert(QStringLiteral("érias"));
-    gui::FolderPicker::queueAnswer(work.path());
+    gui::FolderDialog::queueAnswer(work.path());
     QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
     QTest::mouseClick(Form2->cSub, Qt::LeftButton);
     QTest::keyClick(Form2->c22, Qt::Key_Up);

@@ -1,9 +1,9 @@
 // The page controls and desktop calls of the class-library layer: the depth
-// spin edit, accelerator labels, flat glyph buttons, the folder picker's
+// spin edit, accelerator labels, flat glyph buttons, the folder dialog's
 // answers and the hand-off's URLs.
 
 #include "qt/application.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "qt/glyph_button.h"
 #include "qt/label.h"
 #include "qt/shell.h"
@@ -30,7 +30,7 @@
 
 #include <memory>
 
-using gui::FolderPicker;
+using gui::FolderDialog;
 using gui::SpinEdit;
 
 class PlatformControlsTest : public QObject {
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(clicks.size(), 2);
     }
 
-    void folderPickerAnswersAsAbsoluteFolders_data()
+    void folderDialogAnswersAsAbsoluteFolders_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("path");
@@ -163,24 +163,24 @@ private slots:
         QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
         QTest::newRow("relative") << QStringLiteral("fotos") << QDir::currentPath() + QStringLiteral("/fotos");
     }
-    void folderPickerAnswersAsAbsoluteFolders()
+    void folderDialogAnswersAsAbsoluteFolders()
     {
         QFETCH(QString, answer);
         QFETCH(QString, path);
-        FolderPicker::queueAnswer(answer);
+        FolderDialog::queueAnswer(answer);
         QString chosen = QStringLiteral("before");
-        QVERIFY(FolderPicker::selectDirectory(QStringLiteral("Selecione um diretório"), chosen));
+        QVERIFY(FolderDialog::selectDirectory(QStringLiteral("Selecione um diretório"), chosen));
         QCOMPARE(chosen, path);
-        QCOMPARE(FolderPicker::lastCaption(), QStringLiteral("Selecione um diretório"));
+        QCOMPARE(FolderDialog::lastCaption(), QStringLiteral("Selecione um diretório"));
     }
 
-    void folderPickerCancelLeavesThePath()
+    void folderDialogCancelLeavesThePath()
     {
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         QString chosen = QStringLiteral("/kept");
-        QVERIFY(!FolderPicker::selectDirectory(QStringLiteral("x"), chosen));
+        QVERIFY(!FolderDialog::selectDirectory(QStringLiteral("x"), chosen));
         QCOMPARE(chosen, QStringLiteral("/kept"));
-        QCOMPARE(FolderPicker::queuedAnswers(), 0);
+        QCOMPARE(FolderDialog::queuedAnswers(), 0);
     }
 
     void realDialogChoosesFoldersOnly_data()
@@ -214,7 +214,7 @@ private slots:
         });
         poll.start(10);
         QString chosen = QStringLiteral("/kept");
-        const bool confirmed = FolderPicker::selectDirectory(QStringLiteral("Selecione um diretório"), chosen);
+        const bool confirmed = FolderDialog::selectDirectory(QStringLiteral("Selecione um diretório"), chosen);
         poll.stop();
         QCOMPARE(title, QStringLiteral("Selecione um diretório"));
         QVERIFY(foldersOnly);
@@ -286,7 +286,7 @@ private slots:
         });
         poll.start(10);
         QString chosen = QStringLiteral("/kept");
-        const bool confirmed = FolderPicker::selectDirectory(QStringLiteral("Selecione um diretório"), chosen);
+        const bool confirmed = FolderDialog::selectDirectory(QStringLiteral("Selecione um diretório"), chosen);
         qputenv("HOME", savedHome);
 
         QVERIFY(seen.qtsOwn);

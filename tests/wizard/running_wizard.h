@@ -1,6 +1,6 @@
 #pragma once
 // The wizard as the program starts it (artwork, fonts, title, the three pages
-// in order, page 1 shown), with the folder picker, the shell and the exception
+// in order, page 1 shown), with the folder dialog, the shell and the exception
 // display answered and recorded by the test instead of a person.
 
 #include "wizard/Unit1.h"

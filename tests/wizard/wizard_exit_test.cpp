@@ -4,7 +4,7 @@
 
 #include "running_wizard.h"
 
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 
 #include <QTest>
 
@@ -31,14 +31,14 @@ private slots:
         const QString source = makeSourceTree(work.path());
         gui::PageFrame* shown = Form1;
         if (page >= 2) {
-            gui::FolderPicker::queueAnswer(source);
+            gui::FolderDialog::queueAnswer(source);
             QTest::mouseClick(Form1->btSelecionar, Qt::LeftButton);
             QTest::mouseClick(Form1->btContinuar, Qt::LeftButton);
             shown = Form2;
         }
         if (page == 3) {
             QTest::keyClicks(Form2->eNome, QStringLiteral("Lista"));
-            gui::FolderPicker::queueAnswer(work.path());
+            gui::FolderDialog::queueAnswer(work.path());
             QTest::mouseClick(Form2->btSelecionar, Qt::LeftButton);
             QTest::mouseClick(Form2->btContinuar, Qt::LeftButton);
             shown = Form3;

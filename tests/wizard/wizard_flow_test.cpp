@@ -8,7 +8,7 @@
 #include "wizard/run_progress.h"
 
 #include "qt/exception_display.h"
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -26,7 +26,7 @@
 #include <atomic>
 #include <memory>
 
-using gui::FolderPicker;
+using gui::FolderDialog;
 
 namespace {
 
@@ -66,7 +66,7 @@ class WizardFlowTest : public QObject {
     // Page 1 with `folder` chosen, then on to page 2.
     void goToPage2(const QString& folder)
     {
-        FolderPicker::queueAnswer(folder);
+        FolderDialog::queueAnswer(folder);
         click(Form1->btSelecionar);
         QCOMPARE(Form1->e->text(), folder);
         click(Form1->btContinuar);
@@ -76,7 +76,7 @@ class WizardFlowTest : public QObject {
     void fillPage2(const QString& name, const QString& destination)
     {
         typeInto(Form2->eNome, name);
-        FolderPicker::queueAnswer(destination);
+        FolderDialog::queueAnswer(destination);
         click(Form2->btSelecionar);
         QCOMPARE(Form2->eDir->text(), destination);
     }
@@ -97,7 +97,7 @@ private slots:
         source = makeSourceTree(work->path());
     }
     void init() { wizard->restart(); }
-    void cleanup() { QCOMPARE(FolderPicker::queuedAnswers(), 0); }
+    void cleanup() { QCOMPARE(FolderDialog::queuedAnswers(), 0); }
     void cleanupTestCase()
     {
         wizard.reset();
@@ -224,7 +224,7 @@ private slots:
     void wholeFlowWritesTheTreeAndHandsItToTheDesktop()
     {
         goToPage2(source);
-        QCOMPARE(FolderPicker::lastCaption(), QStringLiteral("Selecione um diretório"));
+        QCOMPARE(FolderDialog::lastCaption(), QStringLiteral("Selecione um diretório"));
         QCOMPARE(Form1->list->path, QFile::encodeName(source).toStdString());
         QCOMPARE(Form1->list->level, 0);
 
@@ -301,16 +301,16 @@ private slots:
     void continueOnPage1NeedsAChosenFolder()
     {
         QVERIFY(!Form1->btContinuar->isEnabled());
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form1->btSelecionar);
         QVERIFY(Form1->e->text().isEmpty());
         QVERIFY(!Form1->btContinuar->isEnabled());
 
-        FolderPicker::queueAnswer(source);
+        FolderDialog::queueAnswer(source);
         click(Form1->btSelecionar);
         QVERIFY(Form1->btContinuar->isEnabled());
         // A second dialog cancelled changes nothing either.
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form1->btSelecionar);
         QCOMPARE(Form1->e->text(), source);
         QVERIFY(Form1->btContinuar->isEnabled());
@@ -334,10 +334,10 @@ private slots:
         if (nameFirst) {
             QTest::keyClicks(Form2->eNome, QStringLiteral("Lista"));
             QVERIFY(!Form2->btContinuar->isEnabled());
-            FolderPicker::queueAnswer(destination);
+            FolderDialog::queueAnswer(destination);
             click(Form2->btSelecionar);
         } else {
-            FolderPicker::queueAnswer(destination);
+            FolderDialog::queueAnswer(destination);
             click(Form2->btSelecionar);
             QVERIFY(!Form2->btContinuar->isEnabled());
             QTest::keyClicks(Form2->eNome, QStringLiteral("Lista"));
@@ -354,12 +354,12 @@ private slots:
     {
         goToPage2(source);
         const QString destination = newFolder(QStringLiteral("destino"));
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
         QVERIFY(Form2->eDir->text().isEmpty());
-        FolderPicker::queueAnswer(destination);
+        FolderDialog::queueAnswer(destination);
         click(Form2->btSelecionar);
-        FolderPicker::queueCancel();
+        FolderDialog::queueCancel();
         click(Form2->btSelecionar);
         QCOMPARE(Form2->eDir->text(), destination);
         QVERIFY(Form2->eDir->isReadOnly());
@@ -498,12 +498,27 @@ private slots:
     void acceleratorsPressTheButtons()
     {
         activateWindow(Form1);
-        FolderPicker::queueAnswer(source);
+        FolderDialog::queueAnswer(source);
         // A shortcut presses the button the way a click does, shown briefly down.
         QTest::keyClick(Form1, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(Form1->e->text(), source);
         QTest::keyClick(Form1, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(onlyVisible(Form2));
+    }
+
+    void lettersAloneOnACheckBoxPressNothing()
+    {
+        goToPage2(source);
+        fillPage2(QStringLiteral("Fotos"), newFolder(QStringLiteral("letters")));
+        activateWindow(Form2);
+        Form2->cSub->setFocus();
+        // "a" and "c" are the letters of "S&air" and "&Continuar".
+        QTest::keyClicks(Form2->cSub, QStringLiteral("Viagem"));
+        QTest::keyClick(Form2->cSub, Qt::Key_C);
+        QVERIFY(onlyVisible(Form2));
+        QVERIFY(!gui::Application::instance()->terminateRequested());
+        QCOMPARE(Form2->eNome->text(), QStringLiteral("Fotos"));
+        QVERIFY(!Form2->cSub->isChecked());
     }
 
     void pagesHaveTheirFixedFrame()
@@ -527,6 +542,57 @@ private slots:
             QVERIFY(flags & Qt::WindowMinimizeButtonHint);
             QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         }
+    }
+
+    void pagesShowTheirTexts()
+    {
+        // Written out here as the pages must show them, accents and
+        // accelerator marks included.
+        const struct {
+            QString shown;
+            const char* text;
+        } texts[] = {
+            {Form1->Label1->text(), "Seleção do diretório a ser listado:"},
+            {Form1->Label2->text(), "1/3"},
+            {Form1->Label4->text(), "Ordivex"},
+            {Form1->Label7->text(), "BETA"},
+            {Form1->Label5->text(), "Este programa irá lhe ajudar a catalogar o conteúdo de seus backups."},
+            {Form1->Label3->text(), "Clique no botão 'Selecionar' e escolha um diretório. Ao término de todas as "
+                                    "etapas, será gerado um documento HTML contendo informações sobre os arquivos e "
+                                    "sub-diretórios do diretório escolhido."},
+            {Form1->btSelecionar->text(), "&Selecionar"},
+            {Form1->btContinuar->text(), "&Continuar"},
+            {Form1->btSair->text(), "S&air"},
+            {Form2->Label1->text(), "Configuração da listagem a ser gerada:"},
+            {Form2->Label3->text(), "2/3"},
+            {Form2->Label10->text(), "Defina um nome e um diretório de destino para a listagem a ser gerada. "
+                                     "Configure também algumas opções relacionadas com a exibição de informações e "
+                                     "detalhes que deverão ser exibidos na listagem:"},
+            {Form2->Label4->text(), "Nome da listagem:"},
+            {Form2->Label9->text(), "Salvar listagem no seguinte diretório:"},
+            {Form2->Label8->text(), "Listar arquivos"},
+            {Form2->Label7->text(), "Adentrar em sub-diretórios"},
+            {Form2->c21->text(), "Para até"},
+            {Form2->c23->text(), "níveis à partir da raíz."},
+            {Form2->btSelecionar->text(), ""},
+            {Form2->btContinuar->text(), "&Continuar"},
+            {Form2->btSair->text(), "S&air"},
+            {Form3->Label2->text(), "Geração e visualização da listagem:"},
+            {Form3->Label4->text(), "3/3"},
+            {Form3->Label11->text(), "Concluído!"},
+            {Form3->Label5->text(), "Foram gerados documentos HTML contendo listagens dos arquivos e/ou "
+                                    "sub-diretórios encontrados no diretório escolhido. Para visualiza-los agora "
+                                    "clique no botão 'Visualizar'. Os documentos estarão disponíveis no local "
+                                    "configurado para acessos futuros."},
+            {Form3->Label6->text(), "Nome da listagem:"},
+            {Form3->Label7->text(), "Local onde se encontram os documentos:"},
+            {Form3->btVisualizar->text(), "&Visualizar"},
+            {Form3->SpeedButton1->text(), "&Explorar local"},
+            {Form3->SpeedButton2->text(), "&Nova listagem"},
+            {Form3->btSair->text(), "S&air"},
+        };
+        for (const auto& expected : texts)
+            QCOMPARE(expected.shown, QString::fromUtf8(expected.text));
     }
 
     void pageFontsAreInstalledFamiliesAtTheirPixelHeights()

@@ -3,11 +3,11 @@
 // Going on creates the listing's table for that folder and shows page 2.
 
 #include "engine/Dirlist.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
 #include <memory>
 
-class TForm1 : public win32::PageWindow {
+class TForm1 : public win32::PageFrame {
 public:
     TForm1();
 
@@ -17,7 +17,7 @@ public:
 
     win32::Label* Label1;
     win32::Label* Label2;
-    win32::Picture* Image2;
+    win32::Image* Image2;
     win32::Label* Label4;
     win32::Label* Label7;
     win32::Label* Label5;

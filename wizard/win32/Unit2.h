@@ -5,9 +5,9 @@
 
 #include "platform/picture.h"
 #include "platform/string_list.h"
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
-class TForm2 : public win32::PageWindow {
+class TForm2 : public win32::PageFrame {
 public:
     TForm2();
 
@@ -26,7 +26,7 @@ public:
     win32::Label* c21;
     win32::SpinEdit* c22;
     win32::Label* c23;
-    win32::Label* progressLine;
+    win32::Label* eProgresso;
     win32::GlyphButton* btContinuar;
     win32::GlyphButton* btSair;
     platform::StringList css;

@@ -2,35 +2,19 @@
 
 #include "wizard/win32/Unit1.h"
 #include "wizard/win32/Unit2.h"
-#include "wizard/win32/page_fonts.h"
+#include "wizard/win32/Unit3_form.h"
 
 #include "pages/page_rules.h"
 #include "win32/application.h"
 #include "win32/shell.h"
 
 using namespace wizard_win32;
-using win32::Label;
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3() : PageWindow("ORDIVEX - Geração e visualização da listagem", 337, 297, "background_grey")
+TForm3::TForm3() : PageFrame(form3::kPage)
 {
-    Label2 = addLabel({95, 9, 398, 25}, "Geração e visualização da listagem:", kTitleFont, Label::kRight);
-    Label4 = addLabel(kStepBox, "3/3", kStepFont, Label::kCentreVertically, kSilver);
-    Label11 = addLabel({37, 63, 116, 25}, "Concluído!", kTitleFont);
-    Label5 = addLabel({37, 99, 436, 70},
-                      "Foram gerados documentos HTML contendo listagens dos arquivos e/ou sub-diretórios "
-                      "encontrados no diretório escolhido. Para visualiza-los agora clique no botão 'Visualizar'. "
-                      "Os documentos estarão disponíveis no local configurado para acessos futuros.",
-                      kTextFont, Label::kWordWrap);
-    Label6 = addLabel({37, 176, 0, 0}, "Nome da listagem:", kBoldTextFont);
-    eNome = addLabel({37, 192, 436, 16}, "", win32::kPageFont);
-    Label7 = addLabel({37, 216, 0, 0}, "Local onde se encontram os documentos:", kBoldTextFont);
-    eLocal = addLabel({37, 233, 436, 16}, "", win32::kPageFont);
-    btVisualizar = addButton({36, 262, 89, 24}, "&Visualizar", "glyph_view");
-    SpeedButton1 = addButton({125, 262, 104, 24}, "&Explorar local", "glyph_explore");
-    SpeedButton2 = addButton({280, 310, 119, 24}, "&Nova listagem", "glyph_new");
-    btSair = addButton(kSairBox, "S&air", "glyph_exit");
+    win32::buildForm<TForm3>(*this, form3::kElements);
 
     setShowHandler([this] { FormShow(); });
     setCloseHandler([this] { FormClose(); });

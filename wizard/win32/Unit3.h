@@ -2,9 +2,9 @@
 // Page 3: reports the finished listing, its name and the folder of its top
 // page, and offers to open the page, open the folder, or start again.
 
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
-class TForm3 : public win32::PageWindow {
+class TForm3 : public win32::PageFrame {
 public:
     TForm3();
 

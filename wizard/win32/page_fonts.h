@@ -1,5 +1,5 @@
 #pragma once
-// The fonts and colours the three pages share.
+// The fonts, colours and boxes the three pages share.
 
 #include "win32/controls.h"
 
@@ -14,8 +14,5 @@ inline constexpr COLORREF kGrey = RGB(128, 128, 128);
 inline constexpr win32::Box kStepBox{7, 0, 51, 44};
 inline constexpr win32::Box kContinuarBox{304, 310, 95, 24};
 inline constexpr win32::Box kSairBox{399, 310, 95, 24};
-
-// The instruction both pages give the folder picker.
-inline constexpr const char* kFolderCaption = "Selecione um diretório";
 
 } // namespace wizard_win32

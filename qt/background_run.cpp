@@ -1,4 +1,4 @@
-#include "qt/busy_run.h"
+#include "qt/background_run.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -60,7 +60,7 @@ public:
 
 } // namespace
 
-void runBusy(const std::function<void()>& work, const std::function<void()>& tick, int tickMs)
+void BackgroundRun::run(const std::function<void()>& work, const std::function<void()>& tick, int tickMs)
 {
     std::exception_ptr failure;
     {

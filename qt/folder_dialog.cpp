@@ -1,4 +1,4 @@
-#include "qt/folder_picker.h"
+#include "qt/folder_dialog.h"
 
 #include "platform/path.h"
 #include "qt/file_system_text.h"
@@ -55,7 +55,7 @@ std::optional<QString> askUser(const QString& title, QWidget* owner)
 
 } // namespace
 
-bool FolderPicker::selectDirectory(const QString& title, QString& path, QWidget* owner)
+bool FolderDialog::selectDirectory(const QString& title, QString& path, QWidget* owner)
 {
     caption() = title;
     std::optional<QString> answer;
@@ -71,22 +71,22 @@ bool FolderPicker::selectDirectory(const QString& title, QString& path, QWidget*
     return true;
 }
 
-void FolderPicker::queueAnswer(const QString& folder)
+void FolderDialog::queueAnswer(const QString& folder)
 {
     queue().emplace_back(folder);
 }
 
-void FolderPicker::queueCancel()
+void FolderDialog::queueCancel()
 {
     queue().emplace_back(std::nullopt);
 }
 
-int FolderPicker::queuedAnswers()
+int FolderDialog::queuedAnswers()
 {
     return static_cast<int>(queue().size());
 }
 
-QString FolderPicker::lastCaption()
+QString FolderDialog::lastCaption()
 {
     return caption();
 }

@@ -11,6 +11,7 @@
 // DPI, again whenever the window moves to a screen of another DPI.
 
 #include "win32/controls.h"
+#include "win32/page_form.h"
 
 #include <windows.h>
 
@@ -23,31 +24,37 @@
 
 namespace win32 {
 
-class PageWindow {
+class PageFrame {
 public:
     static constexpr int kClientWidth = 501;
     static constexpr int kHeaderHeight = 40;
     static constexpr int kPictureWidth = 500;
     static constexpr int kSeparatorTop = 302;
 
-    // A page of the given client height whose background (the artwork's name)
-    // shows `pictureHeight` rows of its 300.
-    PageWindow(const std::string& caption, int clientHeight, int pictureHeight, const char* background);
-    virtual ~PageWindow();
-    PageWindow(const PageWindow&) = delete;
-    PageWindow& operator=(const PageWindow&) = delete;
+    explicit PageFrame(const PageLook& look);
+    virtual ~PageFrame();
+    PageFrame(const PageFrame&) = delete;
+    PageFrame& operator=(const PageFrame&) = delete;
 
     static void registerClasses(HINSTANCE module);
-    static PageWindow* fromWindow(HWND window);
+    static PageFrame* fromWindow(HWND window);
     HWND window() const { return window_; }
 
     Label* addLabel(Box box, const std::string& text, Font font, unsigned options = 0,
                     COLORREF colour = kDefaultColour);
-    Picture* addPicture(Box box, const char* artwork);
+    Image* addImage(Box box, const char* artwork);
     Edit* addEdit(Box box, bool readOnly);
     CheckBox* addCheckBox(Box box, bool checked);
     SpinEdit* addSpinEdit(Box box);
     GlyphButton* addButton(Box box, const std::string& caption, const char* glyph);
+
+    // One element of the page's form (see buildForm).
+    void place(Label*& made, const ElementLook& look);
+    void place(Image*& made, const ElementLook& look);
+    void place(Edit*& made, const ElementLook& look);
+    void place(CheckBox*& made, const ElementLook& look);
+    void place(SpinEdit*& made, const ElementLook& look);
+    void place(GlyphButton*& made, const ElementLook& look);
 
     void setShowHandler(std::function<void()> handler) { showHandler_ = std::move(handler); }
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -97,7 +104,7 @@ private:
     bool activated_ = false;
     HWND lastFocus_ = nullptr;
     std::vector<std::unique_ptr<Label>> labels_;
-    std::vector<std::unique_ptr<Picture>> pictures_;
+    std::vector<std::unique_ptr<Image>> images_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> fonts_;
     HDC backdropDc_ = nullptr;

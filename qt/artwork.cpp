@@ -1,4 +1,4 @@
-#include "qt/artwork_pixmap.h"
+#include "qt/artwork.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -10,10 +10,13 @@
 
 namespace gui {
 
-// Runs `work` to its end on a worker thread and returns once it has ended;
-// an exception it raised is raised again here, on the calling thread, after
-// input and the cursor are back. `tick` (which must not throw) runs on the
-// calling thread every `tickMs` while the work lasts.
-void runBusy(const std::function<void()>& work, const std::function<void()>& tick = {}, int tickMs = 200);
+class BackgroundRun {
+public:
+    // Runs `work` to its end on a worker thread and returns once it has ended;
+    // an exception it raised is raised again here, on the calling thread, after
+    // input and the cursor are back. `tick` (which must not throw) runs on the
+    // calling thread every `tickMs` while the work lasts.
+    static void run(const std::function<void()>& work, const std::function<void()>& tick = {}, int tickMs = 200);
+};
 
 } // namespace gui

@@ -1,11 +1,13 @@
-#include "win32/page_window.h"
+#include "win32/page_frame.h"
 
 #include "win32/application.h"
 #include "win32/artwork.h"
+#include "win32/buffered_paint.h"
 #include "win32/dpi.h"
 #include "win32/handler.h"
 #include "win32/test_log.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -21,33 +23,25 @@ constexpr DWORD kPageExtendedStyle = WS_EX_CONTROLPARENT;
 
 } // namespace
 
-void PageWindow::registerClasses(HINSTANCE module)
+void PageFrame::registerClasses(HINSTANCE module)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = module;
-    windowClass.hIcon = programIcon(module, GetSystemMetrics(SM_CXICON));
-    windowClass.hIconSm = programIcon(module, GetSystemMetrics(SM_CXSMICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kPageClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(module, kPageClass, windowProc, true);
     GlyphButton::registerClass(module);
 }
 
-PageWindow* PageWindow::fromWindow(HWND window)
+PageFrame* PageFrame::fromWindow(HWND window)
 {
     wchar_t name[32];
     if (GetClassNameW(window, name, 32) == 0 || lstrcmpW(name, kPageClass) != 0)
         return nullptr;
-    return reinterpret_cast<PageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return reinterpret_cast<PageFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-PageWindow::PageWindow(const std::string& caption, int clientHeight, int pictureHeight, const char* background)
-    : clientHeight_(clientHeight), pictureHeight_(pictureHeight), background_(background)
+PageFrame::PageFrame(const PageLook& look)
+    : clientHeight_(look.clientHeight), pictureHeight_(look.pictureHeight), background_(look.background)
 {
     Application& application = Application::instance();
-    window_ = CreateWindowExW(kPageExtendedStyle, kPageClass, wide(caption).c_str(), kPageStyle, CW_USEDEFAULT,
+    window_ = CreateWindowExW(kPageExtendedStyle, kPageClass, wide(look.caption).c_str(), kPageStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, 0, 0, application.window(), nullptr, application.module(), this);
     dpi_ = dpiOf(window_);
     HMENU menu = GetSystemMenu(window_, FALSE);
@@ -58,7 +52,7 @@ PageWindow::PageWindow(const std::string& caption, int clientHeight, int picture
     application.addPage(this);
 }
 
-PageWindow::~PageWindow()
+PageFrame::~PageFrame()
 {
     for (auto& entry : fonts_)
         DeleteObject(entry.second);
@@ -71,7 +65,7 @@ PageWindow::~PageWindow()
 }
 
 template <class Kind, class... Arguments>
-Kind* PageWindow::addControl(Arguments&&... arguments)
+Kind* PageFrame::addControl(Arguments&&... arguments)
 {
     const int id = kFirstControlId + static_cast<int>(controls_.size());
     auto control = std::make_unique<Kind>(*this, std::forward<Arguments>(arguments)..., id);
@@ -81,39 +75,78 @@ Kind* PageWindow::addControl(Arguments&&... arguments)
     return made;
 }
 
-Label* PageWindow::addLabel(Box box, const std::string& text, Font font, unsigned options, COLORREF colour)
+Label* PageFrame::addLabel(Box box, const std::string& text, Font font, unsigned options, COLORREF colour)
 {
     labels_.push_back(std::make_unique<Label>(*this, box, text, font, options, colour));
     return labels_.back().get();
 }
 
-Picture* PageWindow::addPicture(Box box, const char* artwork)
+Image* PageFrame::addImage(Box box, const char* artwork)
 {
-    pictures_.push_back(std::make_unique<Picture>(*this, box, artwork));
-    return pictures_.back().get();
+    images_.push_back(std::make_unique<Image>(*this, box, artwork));
+    return images_.back().get();
 }
 
-Edit* PageWindow::addEdit(Box box, bool readOnly)
+Edit* PageFrame::addEdit(Box box, bool readOnly)
 {
     return addControl<Edit>(box, readOnly);
 }
 
-CheckBox* PageWindow::addCheckBox(Box box, bool checked)
+CheckBox* PageFrame::addCheckBox(Box box, bool checked)
 {
     return addControl<CheckBox>(box, checked);
 }
 
-SpinEdit* PageWindow::addSpinEdit(Box box)
+SpinEdit* PageFrame::addSpinEdit(Box box)
 {
     return addControl<SpinEdit>(box);
 }
 
-GlyphButton* PageWindow::addButton(Box box, const std::string& caption, const char* glyph)
+GlyphButton* PageFrame::addButton(Box box, const std::string& caption, const char* glyph)
 {
     return addControl<GlyphButton>(box, caption, glyph);
 }
 
-void PageWindow::show()
+void PageFrame::place(Label*& made, const ElementLook& look)
+{
+    made = addLabel(look.box, std::string(look.text), look.font, look.options & kLabelOptions, look.colour);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(Image*& made, const ElementLook& look)
+{
+    made = addImage(look.box, look.artwork);
+}
+
+void PageFrame::place(Edit*& made, const ElementLook& look)
+{
+    made = addEdit(look.box, (look.options & kReadOnly) != 0);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(CheckBox*& made, const ElementLook& look)
+{
+    made = addCheckBox(look.box, (look.options & kChecked) != 0);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(SpinEdit*& made, const ElementLook& look)
+{
+    made = addSpinEdit(look.box);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::place(GlyphButton*& made, const ElementLook& look)
+{
+    made = addButton(look.box, std::string(look.text), look.artwork);
+    made->setName(look.name);
+    made->setEnabled((look.options & kDisabled) == 0);
+}
+
+void PageFrame::show()
 {
     runHandler([this] {
         if (showHandler_)
@@ -133,12 +166,12 @@ void PageWindow::show()
                     std::to_string(dpi_)});
 }
 
-void PageWindow::hide()
+void PageFrame::hide()
 {
     ShowWindow(window_, SW_HIDE);
     // The page that took over stays the active window, whatever the system
     // chose to activate when this one went.
-    for (PageWindow* page : Application::instance().pages()) {
+    for (PageFrame* page : Application::instance().pages()) {
         if (page != this && page->visible()) {
             SetForegroundWindow(page->window());
             SetActiveWindow(page->window());
@@ -147,27 +180,27 @@ void PageWindow::hide()
     }
 }
 
-void PageWindow::close()
+void PageFrame::close()
 {
     SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-void PageWindow::setEnabled(bool enabled)
+void PageFrame::setEnabled(bool enabled)
 {
     EnableWindow(window_, enabled ? TRUE : FALSE);
 }
 
-bool PageWindow::visible() const
+bool PageFrame::visible() const
 {
     return IsWindowVisible(window_) != FALSE;
 }
 
-RECT PageWindow::scaled(const Box& box) const
+RECT PageFrame::scaled(const Box& box) const
 {
     return RECT{scale(box.x), scale(box.y), scale(box.x + box.width), scale(box.y + box.height)};
 }
 
-HFONT PageWindow::font(const Font& font)
+HFONT PageFrame::font(const Font& font)
 {
     // The bitmap face has only a few sizes and no fallback for characters it
     // lacks; its outline twin scales and borrows them (font linking), so any
@@ -186,17 +219,17 @@ HFONT PageWindow::font(const Font& font)
     return made;
 }
 
-void PageWindow::drawBackdrop(HDC target, const RECT& area) const
+void PageFrame::drawBackdrop(HDC target, const RECT& area) const
 {
     BitBlt(target, 0, 0, area.right - area.left, area.bottom - area.top, backdropDc_, area.left, area.top, SRCCOPY);
 }
 
-void PageWindow::invalidate(const RECT& area)
+void PageFrame::invalidate(const RECT& area)
 {
     InvalidateRect(window_, &area, FALSE);
 }
 
-bool PageWindow::pressAccelerator(wchar_t letter)
+bool PageFrame::pressAccelerator(wchar_t letter)
 {
     const wchar_t wanted = static_cast<wchar_t>(std::towlower(letter));
     for (const auto& control : controls_) {
@@ -210,7 +243,7 @@ bool PageWindow::pressAccelerator(wchar_t letter)
     return false;
 }
 
-bool PageWindow::focusTakesCharacters() const
+bool PageFrame::focusTakesCharacters() const
 {
     HWND focus = GetFocus();
     if (focus == nullptr || GetAncestor(focus, GA_ROOT) != window_)
@@ -219,14 +252,14 @@ bool PageWindow::focusTakesCharacters() const
     return (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) != 0;
 }
 
-SIZE PageWindow::windowSize() const
+SIZE PageFrame::windowSize() const
 {
     RECT frame{0, 0, scale(kClientWidth), scale(clientHeight_)};
     adjustWindowRect(frame, kPageStyle, kPageExtendedStyle, dpi_);
     return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void PageWindow::placeWindow(bool centre)
+void PageFrame::placeWindow(bool centre)
 {
     const SIZE size = windowSize();
     if (!centre) {
@@ -249,7 +282,7 @@ void PageWindow::placeWindow(bool centre)
     }
 }
 
-void PageWindow::rebuildBackdrop()
+void PageFrame::rebuildBackdrop()
 {
     if (backdropDc_ != nullptr) {
         SelectObject(backdropDc_, backdropOld_);
@@ -281,7 +314,7 @@ void PageWindow::rebuildBackdrop()
     backdropBrush_ = CreatePatternBrush(backdrop_);
 }
 
-void PageWindow::layout()
+void PageFrame::layout()
 {
     for (auto& entry : fonts_)
         DeleteObject(entry.second);
@@ -292,7 +325,7 @@ void PageWindow::layout()
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-Control* PageWindow::controlById(int id) const
+Control* PageFrame::controlById(int id) const
 {
     const int index = id - kFirstControlId;
     if (index < 0 || index >= static_cast<int>(controls_.size()))
@@ -300,47 +333,35 @@ Control* PageWindow::controlById(int id) const
     return controls_[static_cast<std::size_t>(index)].get();
 }
 
-void PageWindow::paint()
+void PageFrame::paint()
 {
-    PAINTSTRUCT painting;
-    HDC screen = BeginPaint(window_, &painting);
-    RECT client;
-    GetClientRect(window_, &client);
-    // Drawn off-screen first, so labels never flicker over the picture.
-    HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bits = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(buffer, bits);
+    const BufferedPaint painting(window_);
+    HDC buffer = painting.target();
+    const RECT& client = painting.client();
     BitBlt(buffer, 0, 0, client.right, client.bottom, backdropDc_, 0, 0, SRCCOPY);
-    for (const auto& picture : pictures_)
-        picture->draw(buffer);
+    for (const auto& image : images_)
+        image->draw(buffer);
     SetBkMode(buffer, TRANSPARENT);
     for (const auto& label : labels_)
         label->draw(buffer);
-    BitBlt(screen, painting.rcPaint.left, painting.rcPaint.top, painting.rcPaint.right - painting.rcPaint.left,
-           painting.rcPaint.bottom - painting.rcPaint.top, buffer, painting.rcPaint.left, painting.rcPaint.top,
-           SRCCOPY);
-    SelectObject(buffer, old);
-    DeleteObject(bits);
-    DeleteDC(buffer);
-    EndPaint(window_, &painting);
 }
 
-LRESULT CALLBACK PageWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK PageFrame::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* page = static_cast<PageWindow*>(create->lpCreateParams);
+        auto* page = static_cast<PageFrame*>(create->lpCreateParams);
         page->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
         enableNonClientScaling(window);
     }
-    auto* page = reinterpret_cast<PageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* page = reinterpret_cast<PageFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (page == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     return page->handle(message, wParam, lParam);
 }
 
-LRESULT PageWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT PageFrame::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_ERASEBKGND:
@@ -402,6 +423,12 @@ LRESULT PageWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         break;
+    case WM_EXITSIZEMOVE: {
+        POINT origin{0, 0};
+        ClientToScreen(window_, &origin);
+        TestLog::write({"moved", std::to_string(origin.x) + "," + std::to_string(origin.y)});
+        break;
+    }
     case WM_SYSCOMMAND:
         // The main form minimizes the whole program; another page only itself.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && this == Application::instance().mainForm()) {

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace gui {
 
-class FolderPicker {
+class FolderDialog {
 public:
     // True only when the user confirms; `path` then holds the folder's absolute
     // path, without a trailing "/" except for "/" itself. On cancel `path` is
