@@ -11,6 +11,7 @@
 #include "platform/folder_entries.h"
 #include "platform/path.h"
 #include "platform/read_file.h"
+#include "platform/remove_file.h"
 #include "platform/streamed_save.h"
 
 #include <algorithm>
@@ -300,6 +301,10 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
         pageTemplate, {{"{{PECAS}}", pieces}, {"{{ITENS}}", entryCount}, {"{{LISTAGENS}}", rows}});
     platform::saveFile(folder, page_tree::kShelfPageFile, page,
                        platform::joinPath(destination, page_tree::kShelfPageFile), platform::Existing::KeepWhenEqual);
+    // A shelf that shrank leaves the pieces past its last behind: the page
+    // no longer reads them.
+    for (std::size_t n = writer.pieces() + 1; platform::removeFileIn(dataFolder, search_data::pieceName(n)); ++n) {
+    }
     return outcome;
 }
 

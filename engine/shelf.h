@@ -10,7 +10,8 @@
 // gives and parsed as data, never run; a listing whose data fails any check
 // is named with the reason and left out of the shelf's search, the rest of
 // the shelf still written. Every file is saved by the pages' rules, so an
-// unchanged shelf rewrites nothing; every link is relative.
+// unchanged shelf rewrites nothing; every link is relative. The pieces of a
+// larger shelf before it, past its own last, are removed.
 
 #include <cstddef>
 #include <string>

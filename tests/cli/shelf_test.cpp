@@ -153,6 +153,25 @@ TEST_F(Shelf, ARemovedListingIsGoneAtTheNextRebuild)
     EXPECT_TRUE(contains(data(), "praia.jpg"));
 }
 
+TEST_F(Shelf, AShelfThatShrankRemovesThePiecesPastItsLast)
+{
+    listBoth();
+    ASSERT_EQ(shelf().status, 0);
+    // As a shelf of three pieces before it would have left them.
+    test_support::writeFile(tree / "dest/estante/dados-0002.js", "old");
+    test_support::writeFile(tree / "dest/estante/dados-0003.js", "old");
+    ASSERT_EQ(shelf().status, 0);
+    EXPECT_TRUE(fs::exists(test_support::fsPath(tree / piece(1))));
+    EXPECT_FALSE(fs::exists(test_support::fsPath(tree / piece(2))));
+    EXPECT_FALSE(fs::exists(test_support::fsPath(tree / piece(3))));
+    // Nothing but a regular file is removed.
+    test_support::writeFile(tree / "elsewhere.js", "keep");
+    ASSERT_LINK(tree / "elsewhere.js", tree / piece(2));
+    ASSERT_EQ(shelf().status, 0);
+    EXPECT_TRUE(fs::is_symlink(test_support::fsPath(tree / piece(2))));
+    EXPECT_EQ(test_support::readFile(tree / "elsewhere.js"), "keep");
+}
+
 TEST_F(Shelf, AnUnchangedShelfAndAnUnchangedListingRewriteNothing)
 {
     listBoth();
