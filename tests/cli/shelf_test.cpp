@@ -79,7 +79,12 @@ TEST_F(Shelf, SearchesEveryListingWithDataAndNamesThoseWithout)
     listBoth();
     ASSERT_EQ(list("discoB", "sem busca", false).status, 0);
     test_support::makeFolders(tree / "dest/outra pasta"); // no top page: not a listing
-    ASSERT_LINK(tree / "dest/A", tree / "dest/atalho"); // a link: not followed
+    // A link: not followed. (Wine makes none: the rest is tested there all the same.)
+    const bool linked = test_support::makeLink(tree / "dest/A", tree / "dest/atalho");
+#ifndef _WIN32
+    ASSERT_TRUE(linked);
+#endif
+    (void)linked;
 
     const Outcome outcome = shelf();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
