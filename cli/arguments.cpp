@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include "engine/auto_jobs.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
 #include "platform/folder.h"
@@ -26,9 +27,13 @@ bool parseDepth(std::string_view text, std::int32_t& depth)
     return true;
 }
 
-// A whole number in kJobsRange, digits only.
+// A whole number in kJobsRange, digits only, or "auto" (0).
 bool parseJobs(std::string_view text, int& jobs)
 {
+    if (text == "auto") {
+        jobs = 0;
+        return true;
+    }
     if (text.empty() || text.size() > 2)
         return false;
     int value = 0;
@@ -89,8 +94,8 @@ std::string usageText()
            "                given): one search across every listing made with --search,\n"
            "                naming the volume each was made from\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
-           "                default 1); on a spinning or optical source disc more\n"
-           "                jobs may not help\n"
+           "                or auto, the default: one on an optical disc, else " +
+           std::to_string(auto_jobs::kAutoJobs) + ")\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
@@ -160,7 +165,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--jobs" || arg == "-j") {
                 if (i + 1 == args.size()) {
-                    error = "option " + arg + " needs a value from " + kJobsRange;
+                    error = "option " + arg + " needs a value from " + kJobsRange + ", or auto";
                     return false;
                 }
                 value = args[++i];
@@ -169,7 +174,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
             listingOptions = true;
             if (!parseJobs(value, parsed.jobs)) {
-                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange;
+                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange + ", or auto";
                 return false;
             }
         } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N] [--quiet]
+//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N|auto] [--quiet]
 //               [--shelf] SOURCE DESTINATION NAME
 //   ordivex-cli [--quiet] --shelf DESTINATION
 
@@ -20,7 +20,7 @@ struct Arguments {
     bool shelf = false;   // the shelf of DESTINATION rebuilt afterwards
     bool listing = true;  // false: the shelf alone
     std::int32_t depth = 0;
-    int jobs = 1;
+    int jobs = 0; // 0: auto, chosen for the source's device when the run starts
     std::string source;
     std::string destination;
     std::string name;

@@ -6,6 +6,7 @@
 #include "cli/version.h"
 
 #include "engine/Dirlist.h"
+#include "engine/auto_jobs.h"
 #include "engine/generate_observer.h"
 #include "engine/listing.h"
 #include "engine/page_folder_check.h"
@@ -96,7 +97,7 @@ listing::Options listingOptions(const Arguments& parsed, std::string_view search
     listing::Options options;
     options.listFiles = parsed.listFiles;
     options.depth = parsed.depth;
-    options.jobs = parsed.jobs;
+    options.jobs = parsed.jobs != 0 ? parsed.jobs : auto_jobs::jobsFor(parsed.source);
     options.details = parsed.details;
     options.search = parsed.search;
     options.searchPage = searchPage;

@@ -56,7 +56,7 @@ def main():
         browser = Browser()
         try:
             driver = browser.driver
-            driver.set_window_size(900, 360)
+            driver.set_window_size(1000, 360)
             open_loaded(driver, (catalogues / 'Estante.html').as_uri(), seconds=10)
             driver.find_element(By.ID, 'busca').send_keys('praia')
             driver.save_screenshot(options.out)

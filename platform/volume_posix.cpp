@@ -1,18 +1,17 @@
 #include "platform/volume.h"
+#include "platform/posix/mount_table.h"
 
 #include <blkid.h>
-#include <libmount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
 namespace {
 
-struct TableFree {
-    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
-};
 struct ProbeFree {
     void operator()(blkid_struct_probe* probe) const { blkid_free_probe(probe); }
 };
@@ -59,19 +58,14 @@ VolumeInfo volumeOf(const std::string& folderPath)
         volume.freeBytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
     }
     struct stat info {};
-    if (::stat(folderPath.c_str(), &info) != 0)
+    char resolved[PATH_MAX];
+    if (::stat(folderPath.c_str(), &info) != 0 || ::realpath(folderPath.c_str(), resolved) == nullptr)
         return volume;
-    // The mount the folder lies on, by its device number: the last one
-    // mounted over a place is the one seen.
-    const std::unique_ptr<libmnt_table, TableFree> table(mnt_new_table());
-    if (!table || mnt_table_parse_mtab(table.get(), nullptr) != 0)
+    posix::Mount mount;
+    if (!posix::mountOf(resolved, info.st_dev, mount))
         return volume;
-    libmnt_fs* mount = mnt_table_find_devno(table.get(), info.st_dev, MNT_ITER_BACKWARD);
-    if (mount == nullptr)
-        return volume;
-    if (const char* type = mnt_fs_get_fstype(mount); type != nullptr)
-        volume.fileSystem = type;
-    probeDevice(mnt_fs_get_source(mount), volume);
+    volume.fileSystem = mount.type;
+    probeDevice(mount.source.c_str(), volume);
     return volume;
 }
 

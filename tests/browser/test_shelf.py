@@ -117,7 +117,8 @@ class Volumes:
         run(*mkfs, image)
         device = run('losetup', '--find', '--show', image).stdout.decode().strip()
         self.undo.append(['losetup', '-d', device])
-        mount_point = os.path.join(self.work, kind)
+        # A space in the mount point: the mount table escapes it.
+        mount_point = os.path.join(self.work, 'volume ' + kind)
         os.mkdir(mount_point)
         if kind == 'fat':
             # The device as the mount's source, as a mount table entry for it

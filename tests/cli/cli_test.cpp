@@ -187,7 +187,7 @@ TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
         const std::string one = "one" + std::to_string(k), many = "many" + std::to_string(k);
         test_support::makeFolders(tree / one);
         test_support::makeFolders(tree / many);
-        std::vector<std::string> oneArgs = {"--depth", "3"}, manyArgs = {"--depth", "3", "-j", "8"};
+        std::vector<std::string> oneArgs = {"--depth", "3", "-j", "1"}, manyArgs = {"--depth", "3", "-j", "8"};
         for (std::vector<std::string>* args : {&oneArgs, &manyArgs})
             args->insert(args->end(), optionSets[k].begin(), optionSets[k].end());
         oneArgs.insert(oneArgs.end(), {"wide", one, "W"});
