@@ -7,6 +7,7 @@
 #include "platform/path.h"
 
 #include <string_view>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -48,6 +49,29 @@ bool parseJobs(std::string_view text, int& jobs)
     return true;
 }
 
+// The value of an option that takes one, as "--name VALUE" or "--name=VALUE";
+// false with `error` set when it is missing.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::string_view wanted, std::string& value, std::string& error)
+{
+    const std::string& arg = args[i];
+    if (arg.size() > name.size()) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 == args.size()) {
+        error = "option " + std::string(name) + " needs " + std::string(wanted);
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool isOption(std::string_view arg, std::string_view name)
+{
+    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
 bool isFolder(const std::string& path)
 {
     const std::uint32_t attributes = platform::getFileAttributes(path);
@@ -69,6 +93,31 @@ bool nameIsUsable(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(kForbiddenInName) == std::string::npos;
+}
+
+// The system names, wrapped to the help's column.
+std::string systemNamesText()
+{
+    constexpr std::size_t kIndent = 16;
+    constexpr std::size_t kWidth = 79;
+    std::string text;
+    std::size_t column = kIndent + std::string_view("systems and file servers leave on drives: ").size();
+    const auto& names = exclusion::systemNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string item = std::string(names[k]) + (k + 1 < names.size() ? "," : "");
+        if (k > 0) {
+            if (column + 1 + item.size() > kWidth) {
+                text += "\n" + std::string(kIndent, ' ');
+                column = kIndent;
+            } else {
+                text += ' ';
+                ++column;
+            }
+        }
+        text += item;
+        column += item.size();
+    }
+    return text;
 }
 
 } // namespace
@@ -96,6 +145,23 @@ std::string usageText()
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
            "                or auto, the default: one on an optical disc, else " +
            std::to_string(auto_jobs::kAutoJobs) + ")\n"
+           "  --exclude PATTERN\n"
+           "                leave out the entries whose name matches the shell\n"
+           "                pattern (* ? [...] [!...], \\ escapes; a leading * also\n"
+           "                matches a leading dot), or, when PATTERN holds a /, whose\n"
+           "                path from the top of SOURCE matches it (* does not cross\n"
+           "                a /; a trailing / matches folders only); case-sensitive;\n"
+           "                a left-out folder is not read; may be repeated\n"
+           "  --exclude-system\n"
+           "                leave out, at any depth and whatever their case, what\n"
+           "                systems and file servers leave on drives: " + systemNamesText() +
+           "\n"
+           "  --export FORMAT\n"
+           "                also write every entry listed, with its path from the top\n"
+           "                of SOURCE, its kind and, with --details, its size and\n"
+           "                time in UTC, to listagem.csv (FORMAT csv) or listagem.jsonl\n"
+           "                (FORMAT json) beside the top page; may be given for both;\n"
+           "                a path that is not UTF-8 also comes in base64\n"
            "  --quiet       show no progress line\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
@@ -175,6 +241,28 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             listingOptions = true;
             if (!parseJobs(value, parsed.jobs)) {
                 error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange + ", or auto";
+                return false;
+            }
+        } else if (arg == "--exclude-system") {
+            parsed.exclusions.addSystemNames();
+            listingOptions = true;
+        } else if (isOption(arg, "--exclude")) {
+            listingOptions = true;
+            std::string pattern;
+            if (!optionValue(args, i, "--exclude", "a pattern", pattern, error) ||
+                !parsed.exclusions.addPattern(pattern, error))
+                return false;
+        } else if (isOption(arg, "--export")) {
+            listingOptions = true;
+            std::string format;
+            if (!optionValue(args, i, "--export", "csv or json", format, error))
+                return false;
+            if (format == "csv") {
+                parsed.exportCsv = true;
+            } else if (format == "json") {
+                parsed.exportJson = true;
+            } else {
+                error = "invalid export format '" + format + "': give csv or json";
                 return false;
             }
         } else {

@@ -1,8 +1,11 @@
 #pragma once
 // The command line of ordivex-cli:
 //   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N|auto] [--quiet]
+//               [--exclude PATTERN]... [--exclude-system] [--export csv|json]...
 //               [--shelf] SOURCE DESTINATION NAME
 //   ordivex-cli [--quiet] --shelf DESTINATION
+
+#include "engine/exclusion.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +22,9 @@ struct Arguments {
     bool search = false;  // the search page beside the top page
     bool shelf = false;   // the shelf of DESTINATION rebuilt afterwards
     bool listing = true;  // false: the shelf alone
+    exclusion::Rules exclusions; // what the listing leaves out
+    bool exportCsv = false;   // listagem.csv in the top page folder
+    bool exportJson = false;  // listagem.jsonl in the top page folder
     std::int32_t depth = 0;
     int jobs = 0; // 0: auto, chosen for the source's device when the run starts
     std::string source;

@@ -107,6 +107,12 @@ listing::Options listingOptions(const Arguments& parsed, std::string_view search
         options.record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
         options.record.volume = platform::volumeOf(parsed.source);
     }
+    if (!parsed.exclusions.empty())
+        options.exclusions = &parsed.exclusions;
+    if (parsed.exportCsv)
+        options.exports.push_back(export_records::Format::Csv);
+    if (parsed.exportJson)
+        options.exports.push_back(export_records::Format::JsonLines);
     return options;
 }
 

@@ -3,14 +3,35 @@
 #include "engine/Dirlist.h"
 #include "engine/details_listener.h"
 #include "engine/in_walk_order.h"
+#include "engine/listing_export.h"
 #include "engine/page_writer.h"
 #include "engine/search_index.h"
 #include "engine/walk.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 
 namespace listing {
+namespace {
+
+// What hears the pages in the one-job order, all behind one adaptor, so a
+// page that comes early is held once for all of them.
+class InOrder final : public walk::Listener {
+public:
+    void add(walk::Listener& listener) { listeners_.push_back(&listener); }
+    bool empty() const { return listeners_.empty(); }
+    void pageWritten(const walk::Folder& folder) override
+    {
+        for (walk::Listener* listener : listeners_)
+            listener->pageWritten(folder);
+    }
+
+private:
+    std::vector<walk::Listener*> listeners_;
+};
+
+} // namespace
 
 void make(DirList& top, const page_folder::Resources& resources, const Options& options,
           GenerateObserver* observer)
@@ -20,27 +41,36 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
     walked.maxLevel = options.depth;
     walked.jobs = options.jobs;
     walked.observer = observer;
+    walked.exclusions = options.exclusions;
 
     // In the order they are told: the sizes and dates before the page that
-    // shows them; the search data behind the pages, in the one-job order.
+    // shows them; the search data and the exports behind the pages, in the
+    // one-job order.
     std::optional<entry_details::DetailsListener> details;
     if (options.details)
         walked.listeners.push_back(&details.emplace(options.jobs));
     page_writer::PageWriter pages(options.depth, {options.details, options.search});
     walked.listeners.push_back(&pages);
     // And what the listing records of itself beside its search data.
+    InOrder inOrder;
     std::optional<search_index::SearchIndex> index;
-    std::optional<walk::InWalkOrder> indexInOrder;
     std::optional<listing_record::Recorder> recorder;
     if (options.search) {
-        index.emplace(top.outDir, top.listName, options.depth);
-        walked.listeners.push_back(&indexInOrder.emplace(*index));
+        inOrder.add(index.emplace(top.outDir, top.listName, options.depth));
         walked.listeners.push_back(&recorder.emplace(options.record));
     }
+    std::deque<listing_export::ListingExport> exports;
+    for (const export_records::Format format : options.exports)
+        inOrder.add(exports.emplace_back(top.outDir, top.listName, top.path, format, options.details));
+    std::optional<walk::InWalkOrder> pagesInOrder;
+    if (!inOrder.empty())
+        walked.listeners.push_back(&pagesInOrder.emplace(inOrder));
 
     walk::run(top, resources, walked);
     if (index)
         index->finish(options.searchPage, recorder->record());
+    for (listing_export::ListingExport& exported : exports)
+        exported.finish();
 }
 
 } // namespace listing

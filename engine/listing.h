@@ -4,13 +4,18 @@
 // kind of output joins the walk.
 
 #include "engine/listing_record.h"
+#include "engine/export_records.h"
 #include "engine/page_folder.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class DirList;
 class GenerateObserver;
+namespace exclusion {
+class Rules;
+}
 
 namespace listing {
 
@@ -27,11 +32,16 @@ struct Options {
     bool search = false;
     std::string_view searchPage;
     listing_record::Record record;
+    // What is left out of every output; nothing when null.
+    const exclusion::Rules* exclusions = nullptr;
+    // The export files beside the top page, one per format.
+    std::vector<export_records::Format> exports;
 };
 
 // Writes the listing of `top` (its path, outDir and listName set) with the
 // style sheet and icons of `resources`. Raises as walk::run does; without
-// details and search the page tree is DirList::generate's, byte for byte.
+// details, search and exclusions the page tree is DirList::generate's, byte
+// for byte.
 void make(DirList& top, const page_folder::Resources& resources, const Options& options,
           GenerateObserver* observer = nullptr);
 

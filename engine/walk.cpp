@@ -2,9 +2,11 @@
 
 #include "engine/Dirlist.h"
 #include "engine/directory.h"
+#include "engine/exclusion.h"
 #include "engine/generate_observer.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
+#include "engine/source_path.h"
 #include "engine/walk_listener.h"
 
 #include "platform/folder.h"
@@ -91,6 +93,7 @@ public:
 
     void run(DirList& top)
     {
+        top_ = top.path;
         auto root = std::make_shared<Node>(top);
         root->source = platform::Folder::open(top.path);
         if (root->source.isOpen())
@@ -212,6 +215,10 @@ private:
         if (subPages)
             sub = std::make_shared<platform::Folder>(std::move(node->made.sub));
 
+        const exclusion::Rules* const exclusions = options_.exclusions;
+        const std::string fromTop = exclusions != nullptr && exclusions->needsPath()
+                                        ? source_path::fromTop(top_, table.path)
+                                        : std::string();
         std::vector<std::shared_ptr<Node>> children;
         std::uint32_t untold = 0; // entries listed but not yet told of
         const auto listed = [&] {
@@ -223,7 +230,10 @@ private:
         oslink::directory folder(source);
         while (folder.next()) {
             const std::string& name = folder.current;
-            if (page_folder::isFolderEntry(source, name, folder.currentKind())) {
+            const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
+            if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
+                continue;
+            if (isFolder) {
                 table.add(name, DirList::kFolderMark);
                 listed();
                 if (subPages && name != page_tree::kParentName)
@@ -283,11 +293,17 @@ private:
             return;
         node->sourceForChildren = source;
         node->pending.fetch_add(static_cast<int>(children.size()), std::memory_order_relaxed);
-        std::lock_guard lock(mutex_);
-        // Reversed, so they are taken in the order the folder read gave them.
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            queue_.push_back(std::move(*child));
-        wake_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            // Reversed, so they are taken in the order the folder read gave them.
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                queue_.push_back(std::move(*child));
+        }
+        // This thread takes the first of them itself: wake one idle thread for
+        // each of the others, not every thread for each folder.
+        const std::size_t others = std::min(children.size() - 1, static_cast<std::size_t>(options_.jobs - 1));
+        for (std::size_t k = 0; k < others; ++k)
+            wake_.notify_one();
     }
 
     // Gives up one of the node's pending counts; the last one makes its page
@@ -314,6 +330,7 @@ private:
 
     const page_folder::Resources resources_;
     const Options& options_;
+    std::string top_; // the source folder's path, where paths from the top start
     SerialObserver observer_;
     std::mutex writtenMutex_; // pageWritten is called one call at a time
 

@@ -26,6 +26,9 @@
 
 class DirList;
 class GenerateObserver;
+namespace exclusion {
+class Rules;
+}
 
 namespace walk {
 
@@ -41,6 +44,9 @@ struct Options {
     GenerateObserver* observer = nullptr;
     // Told of every folder, in this order (see walk_listener.h).
     std::vector<Listener*> listeners;
+    // The entries left out: not listed, not read into, not counted; none
+    // when null.
+    const exclusion::Rules* exclusions = nullptr;
 };
 
 // Walks `top` (its path, outDir and listName set) into the page folder

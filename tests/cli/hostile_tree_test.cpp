@@ -241,6 +241,25 @@ const HostileCase kCases[] = {
      "ordivex-cli: cannot read folder {T}/src/locked\\x1B[2J\\u009B: Permission denied\n",
      true,
      [](const TempTree& t) { EXPECT_TRUE(fs::exists(t / "dest/Cat/Lista.html")); }},
+    {"folder without read rights that the system names leave out",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "src/System Volume Information/inner");
+         giveToNobody(t.path());
+         ASSERT_EQ(::chmod((t / "src/System Volume Information").c_str(), 0), 0);
+     },
+     {"--depth", "1", "--exclude-system", "src", "dest", "Cat"}, {"src"}, 0, "",
+     true,
+     [](const TempTree& t) {
+         EXPECT_EQ(test_support::readFile(t / "dest/Cat/Lista.html").find("System Volume"), std::string::npos);
+         EXPECT_FALSE(fs::exists(t / "dest/Cat/sub/System Volume Information"));
+     }},
+    {"export where a link to another file stands",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "dest/Cat");
+         link("../../keep/precious.txt", t / "dest/Cat/listagem.csv");
+     },
+     {"--export", "csv", "src", "dest", "Cat"}, {"src", "keep"}, 1,
+     "ordivex-cli: Cannot create file {T}/dest/Cat/listagem.csv: not a regular file\n"},
     {"destination without write rights",
      [](const TempTree& t) {
          giveToNobody(t.path());

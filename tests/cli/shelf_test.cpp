@@ -329,6 +329,8 @@ TEST_F(Shelf, TakesDestinationAloneAndNoListingOption)
         {{"--shelf", "nowhere"}, "destination 'nowhere' is not an existing folder"},
         {{"--shelf", "--depth", "1", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
         {{"--shelf", "--search", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
+        {{"--shelf", "--exclude-system", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
+        {{"--shelf", "--export", "csv", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
         {{"--shelf", "dest", "B"}, "expected SOURCE DESTINATION NAME, got 2 arguments"},
         {{"--shelf", "--search", "discoA", "dest", "estante"}, "invalid listing name 'estante' with --shelf"},
     };

@@ -2,8 +2,9 @@
 """The Windows build against the Linux build, under Wine: the same tree, named
 in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
-system writes it); with sizes, dates and the search page too; the shelf of
-listings the Windows build made, the same from both. Then a drive root, C:\\, as the source and as the
+system writes it); with sizes, dates and the search page too, and with names
+left out and the exports; the shelf of listings the Windows build made, the
+same from both. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -126,18 +127,24 @@ class SamePagesAsLinux(unittest.TestCase):
                 self.assertEqual(actual_lines[1], start + b'Z:' + path.replace(b'/', b'\\') + end)
                 self.assertEqual(actual_lines[:1] + actual_lines[2:], expected_lines[:1] + expected_lines[2:])
 
-    def test_sizes_dates_and_the_search_page_match_too(self):
+    def list_with_both(self, options, name):
+        """The source listed by both builds with `options` as `name`; their
+        page folders, which must hold the same files."""
         (self.work / 'linux').mkdir()
         (self.work / 'windows').mkdir()
-        options = ['--quiet', '--depth', '2', '--details', '--search']
-        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), 'Busca'])
+        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), name])
         self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
         windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
-                              'Busca')
+                              name)
         self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
-        linux_root = self.work / 'linux' / 'Busca'
-        windows_root = self.work / 'windows' / 'Busca'
+        linux_root = self.work / 'linux' / name
+        windows_root = self.work / 'windows' / name
         self.assertEqual(files_below(windows_root), files_below(linux_root))
+        return linux_root, windows_root
+
+    def test_sizes_dates_and_the_search_page_match_too(self):
+        linux_root, windows_root = self.list_with_both(
+            ['--quiet', '--depth', '2', '--details', '--search'], 'Busca')
         self.assertIn('busca.html', files_below(linux_root))
         top = (linux_root / 'Lista.html').read_bytes()
         self.assertIn(b'<span class=det>', top)
@@ -195,6 +202,31 @@ class SamePagesAsLinux(unittest.TestCase):
         for relative in shelf_files:
             with self.subTest(file=relative):
                 self.assertEqual((windows_out / relative).read_bytes(), (linux_out / relative).read_bytes())
+
+    def test_left_out_names_and_exports_match_too(self):
+        # What the systems leave, in the case Windows gives them, and patterns
+        # on names as Windows holds them: "??" is two characters, whatever
+        # their bytes; matching stays case-sensitive.
+        (self.source / '$Recycle.Bin' / 'S-1-5').mkdir(parents=True)
+        (self.source / 'Férias 2005' / 'THUMBS.DB').write_bytes(b'x')
+        (self.source / 'Férias 2005' / 'Desktop.ini').write_bytes(b'x')
+        linux_root, windows_root = self.list_with_both(
+            ['--quiet', '--depth', '2', '--details', '--exclude-system', '--exclude', '??',
+             '--exclude', 'Tom & Jerry/*', '--exclude', '*.TXT', '--exclude', 'fim./',
+             '--export', 'csv', '--export', 'json'], 'Fora')
+        csv = (linux_root / 'listagem.csv').read_bytes()
+        for gone in ('日本', '$Recycle.Bin', 'THUMBS.DB', 'Desktop.ini', "d'Ávila.txt", 'fim.'):
+            self.assertNotIn(gone.encode(), csv)
+        for kept in ('ação.txt', 'Tom & Jerry', 'Férias 2005', 'con/nul.txt'):
+            self.assertIn(kept.encode(), csv)
+        for name in ('listagem.csv', 'listagem.jsonl'):
+            with self.subTest(file=name):
+                # Records follow the walk, which meets sub-folders in the order
+                # each file system lists them: the same records, in another order.
+                expected = (linux_root / name).read_bytes()
+                actual = (windows_root / name).read_bytes()
+                self.assertEqual(sorted(actual.splitlines(keepends=True)),
+                                 sorted(expected.splitlines(keepends=True)))
 
     def test_a_drive_root_is_listed_and_its_children_double_the_separator(self):
         out = self.work / 'out-c'
