@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "cli/messages.h"
+
 #include "engine/auto_jobs.h"
 #include "engine/page_tree.h"
 #include "platform/file_attributes.h"
@@ -19,6 +21,10 @@ static_assert(kMaxJobs >= 1 && kMaxJobs <= 99, "a number of jobs is one or two d
 
 const std::string kDepthRange = "0 to " + std::to_string(kMaxDepth);
 const std::string kJobsRange = "1 to " + std::to_string(kMaxJobs);
+// What each operand is for, as the messages about it begin.
+const std::string kListSource = "list ";
+const std::string kWriteInto = "write into ";
+const std::string kNameListing = "name the listing ";
 
 bool parseDepth(std::string_view text, std::int32_t& depth)
 {
@@ -60,7 +66,7 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::stri
         return true;
     }
     if (i + 1 == args.size()) {
-        error = "option " + std::string(name) + " needs " + std::string(wanted);
+        error = cannot("use option " + quoted(name), "it needs " + std::string(wanted));
         return false;
     }
     value = args[++i];
@@ -86,7 +92,7 @@ constexpr std::string_view kForbiddenInName = "\\/:*?\"<>|";
 constexpr std::string_view kNameRule = "nor hold any of \\ / : * ? \" < > |";
 #else
 constexpr std::string_view kForbiddenInName = "/";
-constexpr std::string_view kNameRule = "nor hold a \"/\"";
+constexpr std::string_view kNameRule = "nor hold a '/'";
 #endif
 
 bool nameIsUsable(const std::string& name)
@@ -162,8 +168,8 @@ std::string usageText()
            "                time in UTC, to listagem.csv (FORMAT csv) or listagem.jsonl\n"
            "                (FORMAT json) beside the top page; may be given for both;\n"
            "                a path that is not UTF-8 also comes in base64\n"
-           "  --quiet       show no progress line\n"
-           "  --help        show this help and exit\n"
+           "  -q, --quiet   show no progress line\n"
+           "  -h, --help    show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
            "On success the path of the top page, " + topPage + ", is printed, then that\n"
@@ -214,7 +220,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--depth") {
                 if (i + 1 == args.size()) {
-                    error = "option --depth needs a value from " + kDepthRange;
+                    error = cannot("use option " + quoted(arg), "it needs a value from " + kDepthRange);
                     return false;
                 }
                 value = args[++i];
@@ -223,7 +229,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
             listingOptions = true;
             if (!parseDepth(value, parsed.depth)) {
-                error = "invalid depth '" + value + "': give a whole number from " + kDepthRange;
+                error = cannot("use " + quoted(value) + " as the depth",
+                               "give a whole number from " + kDepthRange);
                 return false;
             }
         } else if (arg == "--jobs" || arg == "-j" || arg.starts_with("--jobs=") ||
@@ -231,7 +238,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             std::string value;
             if (arg == "--jobs" || arg == "-j") {
                 if (i + 1 == args.size()) {
-                    error = "option " + arg + " needs a value from " + kJobsRange + ", or auto";
+                    error = cannot("use option " + quoted(arg),
+                                   "it needs a value from " + kJobsRange + ", or auto");
                     return false;
                 }
                 value = args[++i];
@@ -240,7 +248,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
             listingOptions = true;
             if (!parseJobs(value, parsed.jobs)) {
-                error = "invalid number of jobs '" + value + "': give a whole number from " + kJobsRange + ", or auto";
+                error = cannot("use " + quoted(value) + " as the number of jobs",
+                               "give a whole number from " + kJobsRange + ", or auto");
                 return false;
             }
         } else if (arg == "--exclude-system") {
@@ -249,9 +258,13 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
         } else if (isOption(arg, "--exclude")) {
             listingOptions = true;
             std::string pattern;
-            if (!optionValue(args, i, "--exclude", "a pattern", pattern, error) ||
-                !parsed.exclusions.addPattern(pattern, error))
+            if (!optionValue(args, i, "--exclude", "a pattern", pattern, error))
                 return false;
+            std::string why;
+            if (!parsed.exclusions.addPattern(pattern, why)) {
+                error = cannot("use " + quoted(pattern) + " as a pattern to leave out", why);
+                return false;
+            }
         } else if (isOption(arg, "--export")) {
             listingOptions = true;
             std::string format;
@@ -262,40 +275,41 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             } else if (format == "json") {
                 parsed.exportJson = true;
             } else {
-                error = "invalid export format '" + format + "': give csv or json";
+                error = cannot("use " + quoted(format) + " as an export format", "give csv or json");
                 return false;
             }
         } else {
-            error = "unknown option '" + arg + "' (see --help)";
+            error = cannot("use option " + quoted(arg), "no such option (see --help)");
             return false;
         }
     }
 
     if (parsed.shelf && positional.size() == 1) {
         if (listingOptions) {
-            error = "--shelf with DESTINATION alone takes no listing options (see --help)";
+            error = cannot("rebuild the shelf alone", "it takes no listing option but --quiet (see --help)");
             return false;
         }
         if (positional[0].empty()) {
-            error = "destination must not be empty";
+            error = cannot(kWriteInto + quoted(""), "an empty path names no folder");
             return false;
         }
         parsed.listing = false;
         parsed.destination = platform::absoluteFolderPath(positional[0], currentFolder);
         if (!isFolder(parsed.destination)) {
-            error = "destination '" + positional[0] + "' is not an existing folder";
+            error = cannot(kWriteInto + quoted(positional[0]), "not an existing folder");
             return false;
         }
         return true;
     }
     if (positional.size() != 3) {
-        error = "expected SOURCE DESTINATION NAME, got " + std::to_string(positional.size()) +
-                " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)";
+        error = cannot("list", "expected SOURCE DESTINATION NAME, got " + std::to_string(positional.size()) +
+                                   " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)");
         return false;
     }
     // An empty path would stand for the working folder, which was not asked for.
     if (positional[0].empty() || positional[1].empty()) {
-        error = std::string(positional[0].empty() ? "source" : "destination") + " must not be empty";
+        error = cannot(positional[0].empty() ? kListSource + quoted("") : kWriteInto + quoted(""),
+                       "an empty path names no folder");
         return false;
     }
     parsed.source = platform::absoluteFolderPath(positional[0], currentFolder);
@@ -303,27 +317,27 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     parsed.name = positional[2];
 
     if (!isFolder(parsed.source)) {
-        error = "source '" + positional[0] + "' is not an existing folder";
+        error = cannot(kListSource + quoted(positional[0]), "not an existing folder");
         return false;
     }
     if (!isFolder(parsed.destination)) {
-        error = "destination '" + positional[1] + "' is not an existing folder";
+        error = cannot(kWriteInto + quoted(positional[1]), "not an existing folder");
         return false;
     }
     if (!nameIsUsable(parsed.name)) {
-        error = "invalid listing name '" + parsed.name +
-                "': it must not be empty, \".\" or \"..\", " + std::string(kNameRule);
+        error = cannot(kNameListing + quoted(parsed.name),
+                       "a name must not be empty, '.' or '..', " + std::string(kNameRule));
         return false;
     }
     if (parsed.shelf && parsed.name == page_tree::kShelfDataFolder) {
-        error = "invalid listing name '" + parsed.name + "' with --shelf: the shelf keeps its data there";
+        error = cannot(kNameListing + quoted(parsed.name), "with --shelf, the shelf keeps its data there");
         return false;
     }
     const std::size_t nameLimit = platform::Folder::open(parsed.destination).nameLimit();
     if (const std::size_t length = platform::nameLength(parsed.name); length > nameLimit) {
-        error = "invalid listing name: " + std::to_string(length) + " " +
-                std::string(platform::kNameLengthUnit) + ", more than the " +
-                std::to_string(nameLimit) + " the destination allows";
+        error = cannot(kNameListing + quoted(parsed.name),
+                       std::to_string(length) + " " + std::string(platform::kNameLengthUnit) +
+                           ", more than the " + std::to_string(nameLimit) + " the destination allows");
         return false;
     }
     return true;

@@ -2,12 +2,18 @@
 
 #include "cli/terminal_text.h"
 #include "platform/console.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace cli {
 namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 // Checking the clock on every entry would cost more than listing it.
 constexpr std::uint64_t kEntriesBetweenClockChecks = 512;
+
+std::string counted(std::uint64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 } // namespace
 
 ProgressLine::ProgressLine(std::FILE* terminal, int columns) : terminal_(terminal), columns_(columns)
@@ -22,8 +28,8 @@ ProgressLine::~ProgressLine()
 std::string ProgressLine::format(std::uint64_t foldersDone, std::uint64_t entries,
                                  const std::string& folder, int columns)
 {
-    std::string line = std::to_string(foldersDone) + " folders, " + std::to_string(entries) +
-                       " entries: ";
+    std::string line = counted(foldersDone, "folder", "folders") + ", " +
+                       counted(entries, "entry", "entries") + ": ";
     const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
     if (line.size() >= width)
         return line.substr(0, width);
@@ -65,6 +71,8 @@ void ProgressLine::drawIfDue()
         return;
     lastDraw_ = now;
     drawn_ = true;
+    if (terminal_ == stderr)
+        platform::setLiveLineShown(true);
     const std::string shown = format(foldersDone_, entries_, folder_, columns_);
     platform::writeText(terminal_, "\r\033[K" + shown);
     std::fflush(terminal_);
@@ -77,6 +85,8 @@ void ProgressLine::clear()
     platform::writeText(terminal_, "\r\033[K");
     std::fflush(terminal_);
     drawn_ = false;
+    if (terminal_ == stderr)
+        platform::setLiveLineShown(false);
 }
 
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include "cli/arguments.h"
+#include "cli/messages.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/version.h"
@@ -65,7 +66,7 @@ public:
     void folderUnreadable(const std::string& path, const std::string& reason) override
     {
         endProgress();
-        report(err_, "cannot read folder " + path + ": " + reason);
+        report(err_, cannot("read folder " + quoted(path), reason));
         ++unreadFolders_;
     }
     void endProgress()
@@ -121,13 +122,24 @@ std::string withReason(const platform::Exception& failure)
     return failure.reason().empty() ? failure.message() : failure.message() + ": " + failure.reason();
 }
 
-bool printPath(std::FILE* out, std::FILE* err, const std::string& path)
+std::string overlapMessage(page_folder_check::Overlap overlap, const std::string& pageFolder,
+                           const std::string& source)
 {
-    if (!platform::writeText(out, path + "\n") || std::fflush(out) != 0) {
-        report(err, std::string("cannot write to standard output: ") + std::strerror(errno));
-        return false;
+    using page_folder_check::Overlap;
+    const std::string why = overlap == Overlap::IsSource       ? "it is the source folder itself"
+                            : overlap == Overlap::InsideSource ? "it lies inside the source folder " + quoted(source)
+                                                               : "it holds the source folder " + quoted(source);
+    return cannot("write the listing into " + quoted(pageFolder), why + "; nothing was written");
+}
+
+// The help or the version, written whole or reported.
+int show(std::FILE* out, std::FILE* err, const std::string& text)
+{
+    if (!platform::writeText(out, text) || std::fflush(out) != 0) {
+        report(err, cannot("write to standard output", std::strerror(errno)));
+        return kExitFailed;
     }
-    return true;
+    return 0;
 }
 
 // Rebuilds the shelf of the destination; the exit status, as for a listing.
@@ -140,12 +152,13 @@ int rebuildShelf(const Arguments& parsed, std::FILE* out, std::FILE* err)
         report(err, withReason(failure));
         return kExitFailed;
     } catch (const std::exception& failure) {
-        report(err, failure.what());
+        report(err, cannot("rebuild the shelf", failure.what()));
         return kExitFailed;
     }
     for (const shelf::Refusal& refusal : outcome.refused)
-        report(err, "listing " + refusal.listing + " left out of the shelf's search: " + refusal.reason);
-    if (!printPath(out, err, platform::joinPath(parsed.destination, page_tree::kShelfPageFile)))
+        report(err, cannot("search listing " + quoted(refusal.listing),
+                           refusal.reason + "; it is left out of the shelf"));
+    if (show(out, err, platform::joinPath(parsed.destination, page_tree::kShelfPageFile) + "\n") != 0)
         return kExitFailed;
     return outcome.refused.empty() ? 0 : kExitFoldersUnread;
 }
@@ -165,11 +178,9 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     }
     switch (parsed.action) {
     case Arguments::Action::Help:
-        platform::writeText(out, usageText());
-        return 0;
+        return show(out, err, usageText());
     case Arguments::Action::Version:
-        platform::writeText(out, "ordivex-cli " ORDIVEX_VERSION "\n");
-        return 0;
+        return show(out, err, "ordivex-cli " ORDIVEX_VERSION "\n");
     case Arguments::Action::Run:
         break;
     }
@@ -202,7 +213,7 @@ int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool pro
         listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed, searchPage), &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
-        report(err, overlap.message() + "; nothing was written");
+        report(err, overlapMessage(overlap.overlap(), topFolder, parsed.source));
         return kExitBadArguments;
     } catch (const platform::Exception& failure) {
         observer.endProgress();
@@ -210,12 +221,13 @@ int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool pro
         return kExitFailed;
     } catch (const std::exception& failure) {
         observer.endProgress();
-        report(err, failure.what());
+        report(err, cannot("finish the listing", failure.what()));
         return kExitFailed;
     }
     observer.endProgress();
 
-    if (!printPath(out, err, page_tree::pageOf(topFolder)))
+    const std::string topPage = page_tree::pageOf(topFolder);
+    if (show(out, err, topPage + "\n") != 0)
         return kExitFailed;
     return observer.unreadFolders() > 0 ? kExitFoldersUnread : 0;
 }

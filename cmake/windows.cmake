@@ -1,11 +1,18 @@
-# The Windows build: the wide (UTF-16) API throughout, statically linked
-# programs, a ZIP package, and tests run under Wine when cross-compiling.
-# Configured by tools/build-windows; the wizard, the bench and the sanitizer
-# pass are left out there (-DORDIVEX_WIZARD=OFF -DORDIVEX_BENCH=OFF
-# -DORDIVEX_SANITIZER_PASS=OFF).
+# The Windows build's set-up, included for any Windows target: the wide (UTF-16) API
+# throughout, statically linked programs, the ZIP (both programs, the read-me
+# and the licence at its top) and, when cross-compiling, the tests run under
+# Wine in a prefix of the build's own. The Qt wizard, the bench and the
+# sanitizer pass are off by default here; the Win32 wizard ordivex.exe is on
+# (ORDIVEX_WIN32_WIZARD). A plain configure with the toolchain file is enough:
+#
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#
+# tools/build-windows adds ORDIVEX_LINUX_CLI (the Linux batch command whose
+# pages the Windows build's must match), its Wine prefix and warnings as errors.
 
 if(ORDIVEX_WIZARD)
-  message(FATAL_ERROR "The wizard does not build for Windows yet: configure with -DORDIVEX_WIZARD=OFF")
+  message(FATAL_ERROR "The Qt wizard is Linux's; the Windows wizard is ordivex.exe "
+                      "(ORDIVEX_WIN32_WIZARD): configure with -DORDIVEX_WIZARD=OFF")
 endif()
 
 # Windows 7 and later; the W functions, never the code-page A ones.

@@ -9,7 +9,8 @@ std::string shortSize(std::uint64_t bytes)
 {
     if (bytes < 1000)
         return std::to_string(bytes) + " B";
-    static constexpr std::array<std::string_view, 4> kUnits = {"kB", "MB", "GB", "TB"};
+    // An exabyte is past any 64-bit size (18,4 EB at most): nothing grows past it.
+    static constexpr std::array<std::string_view, 6> kUnits = {"kB", "MB", "GB", "TB", "PB", "EB"};
     // Tenths of the unit, rounded half up without overflow; a figure that
     // rounds to 1000,0 moves on to the next unit ("999,95 kB" is "1,0 MB").
     const auto tenthsOf = [bytes](std::uint64_t unit) {

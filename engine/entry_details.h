@@ -5,8 +5,8 @@
 // stat per entry, no second pass over the tree, no table of names.
 //
 // Sizes step by thousands, as disc and drive makers count: 0 to 999 bytes as
-// "512 B", then "1,0 kB" to "999,9 kB", then MB, GB and TB the same way, one
-// decimal rounded half up, decimal comma; past 999,9 TB the figure grows in TB.
+// "512 B", then "1,0 kB" to "999,9 kB", then MB, GB, TB, PB and EB the same
+// way, one decimal rounded half up, decimal comma.
 // Dates are the modification time in local time, "2005-07-14 10:32".
 
 #include "platform/file_details.h"

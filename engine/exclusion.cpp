@@ -236,7 +236,7 @@ bool Rules::addPattern(std::string_view pattern, std::string& error)
         pattern.remove_suffix(1);
     }
     if (pattern.empty()) {
-        error = "invalid pattern for --exclude: it must not be empty nor only \"/\"";
+        error = "a pattern must not be empty nor only '/'";
         return false;
     }
     rule.text = pattern;

@@ -31,8 +31,8 @@ const std::vector<std::string_view>& systemNames();
 
 class Rules {
 public:
-    // Adds a --exclude pattern. Returns false, with `error` set to a one-line
-    // message, for an empty pattern or one that is only "/".
+    // Adds a --exclude pattern. Returns false, with `error` set to why, for an
+    // empty pattern or one that is only "/".
     bool addPattern(std::string_view pattern, std::string& error);
     // Adds the system names, once however often asked.
     void addSystemNames();

@@ -8,6 +8,7 @@ class GenerateObserver {
 public:
     virtual ~GenerateObserver() = default;
     virtual void folderEntered(const std::string& path) = 0;
+    // An entry listed on a page, ".." aside.
     virtual void entryListed() = 0;
     virtual void folderWritten() = 0;
     // A folder the walk meant to read could not be read, or not to its end;

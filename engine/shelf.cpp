@@ -222,7 +222,7 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
 {
     const platform::Folder folder = platform::Folder::open(destination);
     if (!folder.isOpen())
-        throw platform::Exception("cannot open folder " + destination, folder.error().message());
+        throw platform::Exception("cannot read folder '" + destination + "'", folder.error().message());
 
     std::vector<std::string> names;
     {
@@ -232,7 +232,7 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
             if (found.fileName != "." && found.fileName != ".." && found.kind != platform::EntryKind::Other)
                 names.push_back(found.fileName);
         if (entries.error())
-            throw platform::Exception("cannot read folder " + destination, entries.error().message());
+            throw platform::Exception("cannot read folder '" + destination + "'", entries.error().message());
     }
     std::sort(names.begin(), names.end());
 
@@ -287,7 +287,8 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
         std::string reason;
         // Checked a moment ago: a failure now is a listing changing meanwhile.
         if (!readPieces(listing, sink, folders, reason))
-            throw platform::Exception("listing " + listing.folderName + " changed while the shelf was built", reason);
+            throw platform::Exception("cannot rebuild the shelf: listing '" + listing.folderName +
+                                          "' changed while it was read", reason);
         base += folders;
         entries += record.folders + record.files;
         ++list;

@@ -235,7 +235,10 @@ private:
                 continue;
             if (isFolder) {
                 table.add(name, DirList::kFolderMark);
-                listed();
+                // ".." is a way back, not an entry of the folder: the counts
+                // shown leave it out.
+                if (name != page_tree::kParentName)
+                    listed();
                 if (subPages && name != page_tree::kParentName)
                     children.push_back(childOf(node, name, subFolder, sub,
                                                static_cast<std::uint32_t>(children.size())));

@@ -5,11 +5,6 @@
 
 namespace page_rules {
 
-bool continueAfterSourceChange(bool)
-{
-    return true;
-}
-
 bool continueAfterSettingsChange(bool enabled, std::string_view name, std::string_view destination)
 {
     return enabled || (!name.empty() && !destination.empty());

@@ -19,7 +19,6 @@ struct SourcePageReset {
     bool continueEnabled = false;
 };
 inline constexpr SourcePageReset kSourcePageReset{};
-bool continueAfterSourceChange(bool enabled);
 
 // Page 2 (settings). Showing it resets every setting; "&Continuar" comes on
 // once both the name and the destination are filled, and a later edit never

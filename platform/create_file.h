@@ -23,7 +23,4 @@ namespace platform {
 void saveBytesIn(const Folder& folder, std::string_view name, std::string_view bytes,
                  const std::string& shownPath);
 
-// The same for a path: its folder is opened, links followed.
-void saveBytesToFile(const std::string& path, std::string_view bytes);
-
 } // namespace platform

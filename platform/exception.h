@@ -44,7 +44,9 @@ public:
     }
 };
 
-// The silent kind: the exception display shows nothing for it.
+// The silent kind: the exception display shows nothing for it. The system
+// itself never raises it; it is the class library's way for a handler to stop
+// without a word, and the display keeps its rule for it.
 class EAbort : public Exception {
 public:
     EAbort() : Exception(std::string()) {}

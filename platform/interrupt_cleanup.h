@@ -7,4 +7,9 @@ namespace platform {
 
 void removeTemporariesOnInterrupt();
 
+// Whether a live line (the progress line) stands on standard error now: an
+// interruption then erases it too, so the shell's next prompt starts on a
+// clean line.
+void setLiveLineShown(bool shown);
+
 } // namespace platform

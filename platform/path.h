@@ -27,6 +27,26 @@ inline std::string joinPath(std::string_view folder, std::string_view name)
     return joined;
 }
 
+// `root` followed by the components of `rest`, with the "." components and the
+// empty ones (doubled or trailing separators) taken out in the text alone. A
+// ".." stays: through a link it is not the folder the text names before it.
+inline std::string withTextualDotsResolved(std::string root, std::string_view rest)
+{
+    bool first = true;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(kPathSeparator), rest.size());
+        const std::string_view component = rest.substr(0, end);
+        if (!component.empty() && component != ".") {
+            if (!first || (!root.empty() && root.back() != kPathSeparator))
+                root.push_back(kPathSeparator);
+            root.append(component);
+            first = false;
+        }
+        rest.remove_prefix(end == rest.size() ? end : end + 1);
+    }
+    return root;
+}
+
 #ifdef _WIN32
 
 // A name's length as the file system counts it against a folder's name limit
@@ -58,8 +78,10 @@ inline std::size_t rootLength(std::string_view path)
 // The one form a chosen folder is kept in, by the wizard's folder picker and
 // the batch command alike: "/" written as "\", a bare
 // drive ("C:") as its root, made absolute against `currentFolder` when
-// relative; a trailing "\" removed except on a drive root, which keeps it
-// ("C:\"); nothing else normalised.
+// relative; "." components and doubled or trailing separators resolved in the
+// text, past a share's server and share names; a drive root keeps its
+// separator ("C:\"); nothing else normalised. The long and device forms
+// ("\\?\", "\\.\") are taken as they stand, as Windows takes them.
 inline std::string absoluteFolderPath(std::string_view path, std::string_view currentFolder)
 {
     std::string given(path);
@@ -79,10 +101,17 @@ inline std::string absoluteFolderPath(std::string_view path, std::string_view cu
     } else {
         absolute = joinPath(currentFolder, given);
     }
-    const std::size_t keep = std::max<std::size_t>(rootLength(absolute), 1);
-    while (absolute.size() > keep && absolute.back() == '\\')
-        absolute.pop_back();
-    return absolute;
+    const std::size_t root = rootLength(absolute);
+    if (root == 2 && absolute.size() >= 3 && (absolute[2] == '?' || absolute[2] == '.') &&
+        (absolute.size() == 3 || absolute[3] == '\\'))
+        return absolute;
+    std::size_t rootEnd = root;
+    if (root == 2) {
+        // "\\server\share" is the root of a share.
+        for (int part = 0; part < 2 && rootEnd < absolute.size(); ++part)
+            rootEnd = std::min(absolute.find('\\', rootEnd + (part == 0 ? 0 : 1)), absolute.size());
+    }
+    return withTextualDotsResolved(absolute.substr(0, rootEnd), std::string_view(absolute).substr(rootEnd));
 }
 
 #else
@@ -95,15 +124,14 @@ inline constexpr std::string_view kNameLengthUnit = "bytes";
 
 // The one form a chosen folder is kept in, by the wizard's folder picker and the
 // batch command alike: made absolute against `currentFolder` when relative,
-// trailing "/" removed except for "/" itself, nothing else normalised.
+// "." components and doubled or trailing "/" resolved in the text, nothing
+// else normalised.
 inline std::string absoluteFolderPath(std::string_view path, std::string_view currentFolder)
 {
-    std::string absolute = !path.empty() && path.front() == kPathSeparator
-                               ? std::string(path)
-                               : joinPath(currentFolder, path);
-    while (absolute.size() > 1 && absolute.back() == kPathSeparator)
-        absolute.pop_back();
-    return absolute;
+    const std::string absolute = !path.empty() && path.front() == kPathSeparator
+                                     ? std::string(path)
+                                     : joinPath(currentFolder, path);
+    return withTextualDotsResolved("/", std::string_view(absolute).substr(1));
 }
 
 #endif

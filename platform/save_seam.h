@@ -9,5 +9,7 @@ namespace platform::save_seam {
 
 using BeforeReplace = void (*)(std::string_view name);
 void setBeforeReplace(BeforeReplace hook);
+// What a save calls at that point: the hook, when one is set.
+void beforeReplacing(std::string_view name);
 
 } // namespace platform::save_seam

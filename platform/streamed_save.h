@@ -62,6 +62,15 @@ private:
     void startReplacement();
     void writeAll(std::string_view bytes);
     bool compare(std::string_view piece);
+    // Reads up to `size` bytes of the existing file at `offset`; fewer at its
+    // end. False on a failure of the system's.
+    bool readOld(char* into, std::size_t size, unsigned long long offset, std::size_t& read);
+    // The old file is read back in pieces of kChunk bytes, into a buffer each
+    // thread keeps for all its saves.
+    static constexpr std::size_t kChunk = 64 * 1024;
+    static char* chunkBuffer();
+    // How many of the `read` bytes in `buffer` agree with the start of `piece`.
+    static std::size_t agreeing(std::string_view piece, const char* buffer, std::size_t read);
 
     // The system's handles (a descriptor on POSIX, a HANDLE on Windows); -1 for none.
     std::intptr_t folder_;

@@ -10,8 +10,6 @@
 
 namespace platform {
 
-class Folder;
-
 class StringList {
 public:
     StringList() = default;
@@ -21,10 +19,6 @@ public:
     std::size_t count() const { return count_; }
     const std::string& text() const { return text_; }
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
-
-    void saveToFile(const std::string& path) const;
-    // Saves as `name` inside `folder`; `shownPath` is the path messages give.
-    void saveIn(const Folder& folder, std::string_view name, const std::string& shownPath) const;
 
 private:
     std::string text_;

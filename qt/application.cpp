@@ -2,6 +2,7 @@
 
 #include "qt/artwork.h"
 #include "qt/fonts.h"
+#include "qt/qt_start.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,7 +31,7 @@ void installQtTranslations()
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : ownedQt_(std::make_unique<QApplication>(argc, argv))
+Application::Application(int& argc, char** argv) : ownedQt_(startQt(argc, argv))
 {
     current = this;
 }

@@ -16,7 +16,8 @@ namespace gui {
 
 class Application {
 public:
-    // Starts Qt for the program.
+    // Starts Qt for the program; without a display it says so in one line
+    // and ends the program with status 1 (qt_start.h).
     Application(int& argc, char** argv);
     // Uses the QApplication that already runs (tests).
     Application();

@@ -57,7 +57,7 @@ void TForm1::BitBtn1Click()
 
 void TForm1::eChange()
 {
-    btContinuar->setEnabled(page_rules::continueAfterSourceChange(btContinuar->isEnabled()));
+    btContinuar->setEnabled(true);
 }
 
 void TForm1::btSairClick()

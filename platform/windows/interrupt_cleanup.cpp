@@ -4,12 +4,23 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace platform {
 namespace {
+
+// The handler runs on a thread of its own.
+std::atomic<bool> liveLineShown{false};
 
 BOOL WINAPI removeThenEnd(DWORD)
 {
     windows::live_temporaries::deleteAll();
+    if (liveLineShown.load()) {
+        // The line is shown only on a console with its erase sequence on.
+        static constexpr wchar_t kErase[] = L"\r\x1b[K";
+        DWORD written = 0;
+        ::WriteConsoleW(::GetStdHandle(STD_ERROR_HANDLE), kErase, 4, &written, nullptr);
+    }
     return FALSE; // the next handler, the system's, ends the program as asked
 }
 
@@ -18,6 +29,11 @@ BOOL WINAPI removeThenEnd(DWORD)
 void removeTemporariesOnInterrupt()
 {
     ::SetConsoleCtrlHandler(removeThenEnd, TRUE);
+}
+
+void setLiveLineShown(bool shown)
+{
+    liveLineShown.store(shown);
 }
 
 } // namespace platform

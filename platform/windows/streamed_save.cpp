@@ -21,8 +21,6 @@
 namespace platform {
 namespace {
 
-save_seam::BeforeReplace beforeReplace = nullptr;
-
 std::string reasonOf(DWORD error)
 {
     return windows::errorFrom(error).message();
@@ -75,14 +73,6 @@ bool readAt(HANDLE file, char* into, std::size_t size, unsigned long long offset
         got += done;
     }
     return true;
-}
-
-constexpr std::size_t kChunk = 64 * 1024;
-
-char* chunkBuffer()
-{
-    thread_local std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kChunk);
-    return buffer.get();
 }
 
 } // namespace
@@ -158,14 +148,14 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
         if (attributes == INVALID_FILE_ATTRIBUTES)
             throw EFCreateError(shownPath_, reasonOf(createError == ERROR_FILE_EXISTS ? openError : createError));
         if (notAPlainFile(attributes))
-            throw EFCreateError(shownPath_, "not a regular file");
+            throw EFCreateError(shownPath_, "Not a regular file");
         startReplacement();
         return;
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileInformationByHandle(present, &information) == 0 || notAPlainFile(information.dwFileAttributes)) {
         ::CloseHandle(present);
-        throw EFCreateError(shownPath_, "not a regular file");
+        throw EFCreateError(shownPath_, "Not a regular file");
     }
     if (existing == Existing::KeepWhenEqual) {
         old_ = reinterpret_cast<std::intptr_t>(present);
@@ -215,7 +205,7 @@ void StreamedSave::startReplacement()
         if (!readAt(handleOf(old_), buffer, size, copied, got))
             throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
         if (got != size)
-            throw EFWriteError(shownPath_, "the file shrank while read");
+            throw EFWriteError(shownPath_, "The file shrank while read");
         writeAll({buffer, size});
         copied += size;
     }
@@ -239,42 +229,9 @@ void StreamedSave::writeAll(std::string_view bytes)
     }
 }
 
-// Whether the existing file goes on with `piece`; matched_ counts the bytes
-// that agree, up to the first difference.
-bool StreamedSave::compare(std::string_view piece)
+bool StreamedSave::readOld(char* into, std::size_t size, unsigned long long offset, std::size_t& read)
 {
-    char* buffer = chunkBuffer();
-    while (!piece.empty()) {
-        const std::size_t size = std::min(piece.size(), kChunk);
-        std::size_t read = 0;
-        if (!readAt(handleOf(old_), buffer, size, matched_, read))
-            return false;
-        // Equal is the common case, and memcmp tells it fastest.
-        const std::size_t same =
-            std::memcmp(piece.data(), buffer, read) == 0
-                ? read
-                : static_cast<std::size_t>(std::mismatch(piece.begin(), piece.begin() + read, buffer).first -
-                                           piece.begin());
-        matched_ += same;
-        if (same < size)
-            return false;
-        piece.remove_prefix(size);
-    }
-    return true;
-}
-
-void StreamedSave::write(std::string_view piece)
-{
-    if (part_) {
-        writeAll(piece);
-        return;
-    }
-    const unsigned long long before = matched_;
-    if (compare(piece))
-        return;
-    const auto agreed = static_cast<std::size_t>(matched_ - before);
-    startReplacement();
-    writeAll(piece.substr(agreed));
+    return readAt(handleOf(old_), into, size, offset, read);
 }
 
 // No FlushFileBuffers: it would cost a listing many times its run. A replaced
@@ -295,8 +252,7 @@ bool StreamedSave::finish()
     if (::CloseHandle(handle) == 0)
         throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
     if (replacing_) {
-        if (beforeReplace != nullptr)
-            beforeReplace(name_);
+        save_seam::beforeReplacing(name_);
         const std::wstring target = pathIn(folder_, windows::widen(name_));
         if (::MoveFileExW(part_->path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
             throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
@@ -305,21 +261,4 @@ bool StreamedSave::finish()
     part_.reset();
     return true;
 }
-
-bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,
-              const std::string& shownPath, Existing existing)
-{
-    StreamedSave save(folder, name, shownPath, existing);
-    save.write(bytes);
-    return save.finish();
-}
-
-namespace save_seam {
-
-void setBeforeReplace(BeforeReplace hook)
-{
-    beforeReplace = hook;
-}
-
-} // namespace save_seam
 } // namespace platform

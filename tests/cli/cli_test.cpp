@@ -60,6 +60,19 @@ TEST_F(Cli, SuccessPrintsTheTopPageAloneAndWritesTheTree)
     EXPECT_TRUE(fs::exists(tree / "dest/Backup/sub/Fotos/Lista.html"));
 }
 
+TEST_F(Cli, DotsAndDoubledSeparatorsAreResolvedInTheText)
+{
+    // As a shell's completion types them: the headings and the printed path
+    // read as the folders are named.
+    const Outcome outcome = runCli({"--depth", "1", "./src/.", "dest//", "B"}, tree.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, tree / "dest/B/Lista.html\n");
+    const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
+    EXPECT_NE(top.find("<h2>Listando " + tree / "src" + "</h2>"), std::string::npos);
+    const std::string below = test_support::readFile(tree / "dest/B/sub/Fotos/Lista.html");
+    EXPECT_NE(below.find("<h2>Listando " + tree / "src/Fotos" + "</h2>"), std::string::npos);
+}
+
 TEST_F(Cli, OptionsSetFilesAndDepth)
 {
     const Outcome outcome = runCli({"src", "dest", "B", "--no-files", "--depth=0"}, tree.path());
@@ -112,37 +125,47 @@ TEST_P(CliBadArguments, ExitTwoWithOneLineAndNothingWritten)
 }
 
 const BadArguments kBadArguments[] = {
-    {"no arguments", {}, "expected SOURCE DESTINATION NAME"},
-    {"too few", {"src", "dest"}, "expected SOURCE DESTINATION NAME"},
-    {"too many", {"src", "dest", "a", "b"}, "expected SOURCE DESTINATION NAME"},
-    {"unknown option", {"--fast", "src", "dest", "a"}, "unknown option '--fast'"},
-    {"depth above four", {"--depth", "5", "src", "dest", "a"}, "invalid depth '5'"},
-    {"negative depth", {"--depth", "-1", "src", "dest", "a"}, "invalid depth '-1'"},
-    {"depth not a number", {"--depth=two", "src", "dest", "a"}, "invalid depth 'two'"},
-    {"depth with a fraction", {"--depth", "1.5", "src", "dest", "a"}, "invalid depth '1.5'"},
-    {"depth without value", {"src", "dest", "a", "--depth"}, "--depth needs a value"},
-    {"missing source", {"nowhere", "dest", "a"}, "source 'nowhere' is not an existing folder"},
-    {"source is a file", {"src/nota.txt", "dest", "a"}, "is not an existing folder"},
-    {"empty source", {"", "dest", "a"}, "source must not be empty"},
-    {"empty destination", {"src", "", "a"}, "destination must not be empty"},
+    {"no arguments", {}, "ordivex-cli: cannot list: expected SOURCE DESTINATION NAME"},
+    {"too few", {"src", "dest"}, "ordivex-cli: cannot list: expected SOURCE DESTINATION NAME"},
+    {"too many", {"src", "dest", "a", "b"}, "ordivex-cli: cannot list: expected SOURCE DESTINATION NAME"},
+    {"unknown option", {"--fast", "src", "dest", "a"}, "ordivex-cli: cannot use option '--fast': no such option (see --help)\n"},
+    {"depth above four", {"--depth", "5", "src", "dest", "a"}, "cannot use '5' as the depth: give a whole number from 0 to 4\n"},
+    {"negative depth", {"--depth", "-1", "src", "dest", "a"}, "cannot use '-1' as the depth"},
+    {"depth not a number", {"--depth=two", "src", "dest", "a"}, "cannot use 'two' as the depth"},
+    {"depth with a fraction", {"--depth", "1.5", "src", "dest", "a"}, "cannot use '1.5' as the depth"},
+    {"depth without value", {"src", "dest", "a", "--depth"}, "ordivex-cli: cannot use option '--depth': it needs a value from 0 to 4\n"},
+    {"missing source", {"nowhere", "dest", "a"}, "ordivex-cli: cannot list 'nowhere': not an existing folder\n"},
+    {"source is a file", {"src/nota.txt", "dest", "a"}, "cannot list 'src/nota.txt': not an existing folder"},
+    {"empty source", {"", "dest", "a"}, "ordivex-cli: cannot list '': an empty path names no folder\n"},
+    {"empty destination", {"src", "", "a"}, "ordivex-cli: cannot write into '': an empty path names no folder\n"},
     {"name past the file system's limit", {"src", "dest", std::string(256, 'n')},
 #ifdef _WIN32
-     "invalid listing name: 256 characters, more than the 255 the destination allows"},
+     "': 256 characters, more than the 255 the destination allows\n"},
 #else
-     "invalid listing name: 256 bytes, more than the 255 the destination allows"},
+     "': 256 bytes, more than the 255 the destination allows\n"},
 #endif
     {"control characters in a name are shown escaped", {"nowhere\x1b]0;x\x07", "dest", "a"},
-     "source 'nowhere\\x1B]0;x\\x07' is not an existing folder"},
-    {"missing destination", {"src", "nowhere", "a"}, "destination 'nowhere' is not an existing folder"},
-    {"empty name", {"src", "dest", ""}, "invalid listing name ''"},
-    {"dot name", {"src", "dest", "."}, "invalid listing name '.'"},
-    {"dot-dot name", {"src", "dest", ".."}, "invalid listing name '..'"},
-    {"name with a slash", {"src", "dest", "a/b"}, "invalid listing name 'a/b'"},
-    {"no jobs", {"--jobs", "0", "src", "dest", "a"}, "invalid number of jobs '0'"},
-    {"too many jobs", {"-j", "65", "src", "dest", "a"}, "invalid number of jobs '65'"},
-    {"jobs not a number", {"--jobs=all", "src", "dest", "a"}, "invalid number of jobs 'all'"},
-    {"jobs signed", {"-j+4", "src", "dest", "a"}, "invalid number of jobs '+4'"},
-    {"jobs without value", {"src", "dest", "a", "-j"}, "-j needs a value"},
+     "cannot list 'nowhere\\x1B]0;x\\x07': not an existing folder"},
+    {"missing destination", {"src", "nowhere", "a"}, "ordivex-cli: cannot write into 'nowhere': not an existing folder\n"},
+    {"empty name", {"src", "dest", ""}, "cannot name the listing '': a name must not be empty, '.' or '..', nor hold"},
+    {"dot name", {"src", "dest", "."}, "cannot name the listing '.': "},
+    {"dot-dot name", {"src", "dest", ".."}, "cannot name the listing '..': "},
+    {"name with a slash", {"src", "dest", "a/b"}, "cannot name the listing 'a/b': "},
+    {"no jobs", {"--jobs", "0", "src", "dest", "a"}, "ordivex-cli: cannot use '0' as the number of jobs: give a whole number from 1 to 64, or auto\n"},
+    {"too many jobs", {"-j", "65", "src", "dest", "a"}, "cannot use '65' as the number of jobs"},
+    {"jobs not a number", {"--jobs=all", "src", "dest", "a"}, "cannot use 'all' as the number of jobs"},
+    {"jobs signed", {"-j+4", "src", "dest", "a"}, "cannot use '+4' as the number of jobs"},
+    {"jobs without value", {"src", "dest", "a", "-j"}, "ordivex-cli: cannot use option '-j': it needs a value from 1 to 64, or auto\n"},
+    {"empty pattern to leave out", {"--exclude=", "src", "dest", "a"},
+     "ordivex-cli: cannot use '' as a pattern to leave out: a pattern must not be empty nor only '/'\n"},
+    {"pattern that is only a slash", {"--exclude", "/", "src", "dest", "a"},
+     "cannot use '/' as a pattern to leave out"},
+    {"pattern without value", {"src", "dest", "a", "--exclude"},
+     "ordivex-cli: cannot use option '--exclude': it needs a pattern\n"},
+    {"unknown export format", {"--export", "xml", "src", "dest", "a"},
+     "ordivex-cli: cannot use 'xml' as an export format: give csv or json\n"},
+    {"export without value", {"src", "dest", "a", "--export"},
+     "ordivex-cli: cannot use option '--export': it needs csv or json\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadArguments, testing::ValuesIn(kBadArguments),
@@ -228,7 +251,7 @@ TEST_P(CliJobsFailure, LeavesNoPageOfTheFailingFolderOrItsAncestors)
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err,
-                  "ordivex-cli: Cannot create file " + under(GetParam().message) + ": not a regular file\n");
+                  "ordivex-cli: Cannot create file " + under(GetParam().message) + ": Not a regular file\n");
         // The failing folder, then up through each "sub/NAME" to the top.
         for (std::string folder = GetParam().failing;; folder.erase(folder.rfind("/sub/") == std::string::npos
                                                                         ? 0
@@ -256,7 +279,7 @@ TEST_F(Cli, HelpAndVersionGoToStdout)
 {
     const Outcome help = runCli({"--help"}, tree.path());
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--depth", "--no-files", "--jobs", "--quiet", "--help", "--version"})
+    for (const char* option : {"--depth", "--no-files", "-j, --jobs", "-q, --quiet", "-h, --help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Outcome version = runCli({"--version"}, tree.path());
     EXPECT_EQ(version.status, 0);
@@ -277,7 +300,20 @@ TEST(ProgressLine, KeepsTheEndOfALongFolderWithinTheWidth)
 {
     const std::string line = cli::ProgressLine::format(3, 120, "/backup/2024/fotos/ferias", 30);
     EXPECT_EQ(line, "3 folders, 120 entries: ...as");
-    EXPECT_EQ(cli::ProgressLine::format(0, 0, "/a", 80), "0 folders, 0 entries: /a");
+}
+
+TEST(ProgressLine, CountsInTheSingularForOne)
+{
+    const struct {
+        std::uint64_t folders, entries;
+        const char* line;
+    } cases[] = {{0, 0, "0 folders, 0 entries: /a"},
+                 {1, 1, "1 folder, 1 entry: /a"},
+                 {1, 2, "1 folder, 2 entries: /a"},
+                 {2, 1, "2 folders, 1 entry: /a"},
+                 {11, 21, "11 folders, 21 entries: /a"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::ProgressLine::format(c.folders, c.entries, "/a", 80), c.line);
 }
 
 TEST(ProgressLine, EscapesControlsAndCutsOnWholeCharacters)

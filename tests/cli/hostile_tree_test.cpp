@@ -40,6 +40,7 @@ struct ChildRun {
     bool asNobody = false;
     long fileSizeLimit = 0;                                // bytes; 0: none
     platform::save_seam::BeforeReplace beforeReplace = nullptr;
+    bool progressOnStderr = false; // standard error taken for a live terminal
 };
 
 struct Outcome {
@@ -68,7 +69,11 @@ Outcome runInChild(const std::vector<std::string>& args, const std::string& curr
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         platform::save_seam::setBeforeReplace(how.beforeReplace);
-        const int status = cli::run(args, currentFolder, out.get(), err.get(), false);
+        if (how.progressOnStderr && ::dup2(::fileno(err.get()), STDERR_FILENO) < 0)
+            ::_exit(121);
+        const int status = how.progressOnStderr
+                               ? cli::run(args, currentFolder, out.get(), stderr, true)
+                               : cli::run(args, currentFolder, out.get(), err.get(), false);
         std::fflush(nullptr);
         ::_exit(status);
     }
@@ -152,19 +157,19 @@ const HostileCase kCases[] = {
     {"page folder is the source",
      [](const TempTree&) {},
      {"--depth", "1", "src", ".", "src"}, {"."}, 2,
-     "ordivex-cli: the page folder {T}/./src is the source folder itself; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/src': it is the source folder itself; nothing was written\n"},
     {"page folder is the source through a link",
      [](const TempTree& t) { link("../src", t / "dest/Cat"); },
      {"src", "dest", "Cat"}, {"."}, 2,
-     "ordivex-cli: the page folder {T}/dest/Cat is the source folder itself; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/dest/Cat': it is the source folder itself; nothing was written\n"},
     {"page folder inside the source",
      [](const TempTree& t) { test_support::makeFolders(t / "src/out"); },
      {"src", "src/out", "Cat"}, {"."}, 2,
-     "ordivex-cli: the page folder {T}/src/out/Cat lies inside the source folder {T}/src; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/src/out/Cat': it lies inside the source folder '{T}/src'; nothing was written\n"},
     {"destination is the source",
      [](const TempTree&) {},
      {"src", "src", "Cat"}, {"."}, 2,
-     "ordivex-cli: the page folder {T}/src/Cat lies inside the source folder {T}/src; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/src/Cat': it lies inside the source folder '{T}/src'; nothing was written\n"},
     {"page folder inside a source that cannot be read",
      [](const TempTree& t) {
          test_support::makeFolders(t / "src/out");
@@ -172,12 +177,12 @@ const HostileCase kCases[] = {
          ASSERT_EQ(::chmod((t / "src").c_str(), 0311), 0);
      },
      {"src", "src/out", "Cat"}, {"."}, 2,
-     "ordivex-cli: the page folder {T}/src/out/Cat lies inside the source folder {T}/src; nothing was written\n",
+     "ordivex-cli: cannot write the listing into '{T}/src/out/Cat': it lies inside the source folder '{T}/src'; nothing was written\n",
      true},
     {"page folder holds the source",
      [](const TempTree& t) { test_support::makeFolders(t / "src/Backup"); },
      {"src/Backup", ".", "src"}, {"."}, 2,
-     "ordivex-cli: the page folder {T}/./src holds the source folder {T}/src/Backup; nothing was written\n"},
+     "ordivex-cli: cannot write the listing into '{T}/src': it holds the source folder '{T}/src/Backup'; nothing was written\n"},
     {"ten links to the folder itself",
      [](const TempTree& t) {
          for (int k = 0; k < 10; ++k)
@@ -219,7 +224,7 @@ const HostileCase kCases[] = {
          link("../../../keep/precious.txt", t / "dest/Cat/res/estilo.css");
      },
      {"src", "dest", "Cat"}, {"src", "keep"}, 1,
-     "ordivex-cli: Cannot create file {T}/dest/Cat/res/estilo.css: not a regular file\n"},
+     "ordivex-cli: Cannot create file {T}/dest/Cat/res/estilo.css: Not a regular file\n"},
     {"page folder in the destination is a link to another folder",
      [](const TempTree& t) { link("../keep", t / "dest/Cat"); },
      {"src", "dest", "Cat"}, {"src", "keep"}, 1,
@@ -230,7 +235,7 @@ const HostileCase kCases[] = {
          ASSERT_EQ(::mkfifo((t / "dest/Cat/Lista.html").c_str(), 0644), 0);
      },
      {"src", "dest", "Cat"}, {"src"}, 1,
-     "ordivex-cli: Cannot create file {T}/dest/Cat/Lista.html: not a regular file\n"},
+     "ordivex-cli: Cannot create file {T}/dest/Cat/Lista.html: Not a regular file\n"},
     {"folder without read rights, its name holding escape sequences",
      [](const TempTree& t) {
          test_support::makeFolders(t / "src/locked\x1b[2J\xc2\x9b");
@@ -238,7 +243,7 @@ const HostileCase kCases[] = {
          ASSERT_EQ(::chmod((t / "src/locked\x1b[2J\xc2\x9b").c_str(), 0), 0);
      },
      {"--depth", "1", "src", "dest", "Cat"}, {"src"}, 3,
-     "ordivex-cli: cannot read folder {T}/src/locked\\x1B[2J\\u009B: Permission denied\n",
+     "ordivex-cli: cannot read folder '{T}/src/locked\\x1B[2J\\u009B': Permission denied\n",
      true,
      [](const TempTree& t) { EXPECT_TRUE(fs::exists(t / "dest/Cat/Lista.html")); }},
     {"folder without read rights that the system names leave out",
@@ -259,7 +264,7 @@ const HostileCase kCases[] = {
          link("../../keep/precious.txt", t / "dest/Cat/listagem.csv");
      },
      {"--export", "csv", "src", "dest", "Cat"}, {"src", "keep"}, 1,
-     "ordivex-cli: Cannot create file {T}/dest/Cat/listagem.csv: not a regular file\n"},
+     "ordivex-cli: Cannot create file {T}/dest/Cat/listagem.csv: Not a regular file\n"},
     {"destination without write rights",
      [](const TempTree& t) {
          giveToNobody(t.path());
@@ -366,6 +371,20 @@ TEST_F(Replacement, TerminatedJustBeforeThePageReplacesTheOldOne)
     expectEarlierPageWhole();
 }
 
+TEST_F(Replacement, AnInterruptionErasesTheProgressLine)
+{
+    ChildRun interrupted{false, 0, [](std::string_view name) {
+                             if (name == "Lista.html")
+                                 ::raise(SIGINT);
+                         }};
+    interrupted.progressOnStderr = true;
+    const Outcome outcome = runInChild(args, tree.path(), interrupted);
+    EXPECT_EQ(outcome.signal, SIGINT);
+    ASSERT_NE(outcome.err.find(" entries: "), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.substr(outcome.err.size() - 4), "\r\033[K");
+    expectEarlierPageWhole();
+}
+
 TEST_F(Replacement, FileSizeLimitFailsTheWriteAndKeepsTheOldPage)
 {
     const Outcome outcome = runInChild(args, tree.path(), {false, 65536});
@@ -390,13 +409,18 @@ TEST(CliOutput, FailedWriteToStdoutIsReported)
     TempTree tree;
     test_support::makeFolders(tree / "src");
     test_support::makeFolders(tree / "dest");
-    const std::string command = std::string(ORDIVEX_CLI) + " '" + tree / "src" + "' '" + tree / "dest" +
-                                "' Top >/dev/full 2>'" + tree / "err.txt" + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(test_support::readFile(tree / "err.txt"),
-              "ordivex-cli: cannot write to standard output: No space left on device\n");
+    // The top page's path, the help and the version alike.
+    for (const std::string& arguments : {"'" + tree / "src" + "' '" + tree / "dest" + "' Top",
+                                        std::string("--help"), std::string("--version")}) {
+        SCOPED_TRACE(arguments);
+        const std::string command = std::string(ORDIVEX_CLI) + " " + arguments + " >/dev/full 2>'" +
+                                    tree / "err.txt" + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(test_support::readFile(tree / "err.txt"),
+                  "ordivex-cli: cannot write to standard output: No space left on device\n");
+    }
 }
 
 } // namespace

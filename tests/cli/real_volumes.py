@@ -112,7 +112,7 @@ def main():
                         os.chown(name, NOBODY, NOBODY)
             plain = run_as_nobody(cli, ['--depth', '2', '--export', 'csv', top, dest, 'plain'])
             check(plain.returncode == 3, f'ext4 without --exclude-system: exit {plain.returncode}')
-            check(plain.stderr == f'ordivex-cli: cannot read folder {top}/lost+found: Permission denied\n',
+            check(plain.stderr == f"ordivex-cli: cannot read folder '{top}/lost+found': Permission denied\n",
                   f'ext4 without --exclude-system: {plain.stderr!r}')
             got = listed(os.path.join(dest, 'plain', 'listagem.csv'))
             check({'lost+found', 'System Volume Information', '$RECYCLE.BIN', '.DS_Store',

@@ -280,8 +280,10 @@ TEST_P(DamagedShelf, LeavesThatListingOutOfTheSearchAndSaysWhy)
     const Outcome outcome = runCli({"--shelf", "dest"}, tree.path());
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.out, tree / "dest/Estante.html\n");
-    const std::string named = "ordivex-cli: listing A left out of the shelf's search: ";
-    EXPECT_TRUE(outcome.err.starts_with(named) && contains(outcome.err, GetParam().reason)) << outcome.err;
+    const std::string named = "ordivex-cli: cannot search listing 'A': ";
+    EXPECT_TRUE(outcome.err.starts_with(named) && contains(outcome.err, GetParam().reason) &&
+                outcome.err.ends_with("; it is left out of the shelf\n"))
+        << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     const std::string data = test_support::readFile(tree / "dest/estante/dados-0001.js");
     EXPECT_FALSE(contains(data, "./A/")) << data;
@@ -325,14 +327,16 @@ TEST_F(Shelf, TakesDestinationAloneAndNoListingOption)
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--shelf"}, "expected SOURCE DESTINATION NAME, got 0 arguments"},
-        {{"--shelf", "nowhere"}, "destination 'nowhere' is not an existing folder"},
-        {{"--shelf", "--depth", "1", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
-        {{"--shelf", "--search", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
-        {{"--shelf", "--exclude-system", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
-        {{"--shelf", "--export", "csv", "dest"}, "--shelf with DESTINATION alone takes no listing options"},
-        {{"--shelf", "dest", "B"}, "expected SOURCE DESTINATION NAME, got 2 arguments"},
-        {{"--shelf", "--search", "discoA", "dest", "estante"}, "invalid listing name 'estante' with --shelf"},
+        {{"--shelf"}, "cannot list: expected SOURCE DESTINATION NAME, got 0 arguments"},
+        {{"--shelf", "nowhere"}, "cannot write into 'nowhere': not an existing folder"},
+        {{"--shelf", ""}, "cannot write into '': an empty path names no folder"},
+        {{"--shelf", "--depth", "1", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
+        {{"--shelf", "--search", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
+        {{"--shelf", "--exclude-system", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
+        {{"--shelf", "--export", "csv", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
+        {{"--shelf", "dest", "B"}, "cannot list: expected SOURCE DESTINATION NAME, got 2 arguments"},
+        {{"--shelf", "--search", "discoA", "dest", "estante"},
+         "cannot name the listing 'estante': with --shelf, the shelf keeps its data there"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = runCli(c.args, tree.path());

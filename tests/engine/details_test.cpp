@@ -71,9 +71,12 @@ TEST(ShortSize, StepsByThousandsWithOneDecimalAndAComma)
         {999950, "1,0 MB"},          // would read 1000,0 kB
         {12345678, "12,3 MB"},
         {4700000000, "4,7 GB"},
-        {999950000000000, "1000,0 TB"},     // no unit past TB: the figure grows
-        {123456789012345678, "123456,8 TB"},
-        {UINT64_MAX, "18446744,1 TB"},
+        {999949999999999, "999,9 TB"},
+        {999950000000000, "1,0 PB"},          // would read 1000,0 TB
+        {123456789012345678, "123,5 PB"},
+        {999950000000000000, "1,0 EB"},
+        {8000000000000000000, "8,0 EB"},
+        {UINT64_MAX, "18,4 EB"},              // the largest size there is
     };
     for (const auto& c : cases)
         EXPECT_EQ(entry_details::shortSize(c.bytes), c.shown) << c.bytes;

@@ -195,8 +195,9 @@ TEST(LeftOut, NeitherCountedNorReadAtAnyNumberOfJobs)
         options.exclusions = &rules;
         Counting counted;
         listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options, &counted);
-        // The top: "..", Fotos, nota.txt; Fotos: "..", 2005, b.jpg; 2005: "..".
-        EXPECT_EQ(counted.listed, 7) << jobs;
+        // The top: Fotos, nota.txt; Fotos: 2005, b.jpg; 2005: nothing ("..",
+        // a way back, is not counted).
+        EXPECT_EQ(counted.listed, 4) << jobs;
         std::sort(counted.entered.begin(), counted.entered.end());
         EXPECT_EQ(counted.entered, (std::vector<std::string>{tree / "src", tree / "src/Fotos",
                                                              tree / "src/Fotos/2005"}))

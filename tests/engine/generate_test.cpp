@@ -1,6 +1,7 @@
 // The walk: what is written where, links to folders, and the failure paths.
 
 #include "engine/Dirlist.h"
+#include "engine/generate_observer.h"
 #include "engine/listing.h"
 #include "links.h"
 #include "platform/exception.h"
@@ -150,6 +151,39 @@ TEST_P(Walk, ManyEntriesInOneFolderAreAllListed)
         ++listed;
     EXPECT_EQ(listed, static_cast<std::size_t>(kFiles));
     EXPECT_LT(top.find("> f10000<br>"), top.find("> f11499<br>"));
+}
+
+// What a front end's progress shows: the folders read and written, and every
+// entry their pages list except "..".
+class CountingObserver : public GenerateObserver {
+public:
+    void folderEntered(const std::string&) override { ++entered; }
+    void entryListed() override { ++entries; }
+    void folderWritten() override { ++written; }
+    int entered = 0;
+    int entries = 0;
+    int written = 0;
+};
+
+TEST_P(Walk, TheObserverCountsEveryEntryButDotDot)
+{
+    test_support::makeFolders(in("a"));
+    test_support::makeFolders(in("b/c"));
+    test_support::writeFile(in("b/x"), "");
+    for (const char* name : {"1", "2", "3"})
+        test_support::writeFile(in(name), "");
+    DirList list(source());
+    list.listName = "Lista";
+    list.outDir = destination();
+    listing::Options options;
+    options.depth = 1;
+    options.jobs = GetParam();
+    CountingObserver observer;
+    listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options, &observer);
+    // The top: a, b and three files; a: nothing; b: c and x.
+    EXPECT_EQ(observer.entries, 7);
+    EXPECT_EQ(observer.entered, 3);
+    EXPECT_EQ(observer.written, 3);
 }
 
 TEST_P(Walk, PageFolderBlockedByAFileFailsOnTheStyleSheet)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Every option and exit status that `ordivex-cli --help` names must be in the
-# manual page, and every option in the shell completion; the pages must format
-# without a warning (as lintian checks them).
+# manual page, and every option in the shell completion and the Windows ZIP's
+# read-me; the pages must format without a warning (as lintian checks them).
 set -uo pipefail
 cli=$1
 man_dir=$2
 completion=$3
+windows_readme=$4
 manual=$man_dir/ordivex-cli.1
 
 failures=0
@@ -23,6 +24,12 @@ for option in "${options[@]}"; do
   grep -qF -- "${option//-/\\-}" "$manual" || fail "the manual page does not describe $option"
   [ "$option" = --help ] || [ "$option" = --version ] ||
     grep -qE -- "(^|[ '])$option( |'|$)" "$completion" || fail "the completion does not offer $option"
+  grep -qE -- "(^| )$option( |$)" "$windows_readme" || fail "the Windows read-me does not list $option"
+done
+# The short forms too, in the read-me as the help gives them ("-j, --jobs").
+mapfile -t short_forms < <(grep -oE -- '(^| )-[a-z], --[a-z-]+' <<<"$help" | sed 's/^ //' | sort -u)
+for form in "${short_forms[@]}"; do
+  grep -qF -- "$form" "$windows_readme" || fail "the Windows read-me does not list $form"
 done
 
 # The exit statuses: the numbers in the help's "Exit status" paragraph, each an

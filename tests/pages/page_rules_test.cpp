@@ -42,8 +42,6 @@ struct Case {
 const Case kCases[] = {
     {"page 1 shows an empty folder and no Continuar",
      [] { return std::string(kSourcePageReset.folder) + "|" + onOff(kSourcePageReset.continueEnabled); }, "|off"},
-    {"page 1 any folder change enables Continuar", [] { return onOff(continueAfterSourceChange(false)); }, "on"},
-    {"page 1 Continuar stays on", [] { return onOff(continueAfterSourceChange(true)); }, "on"},
 
     {"page 2 resets every setting",
      [] {

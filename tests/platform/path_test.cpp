@@ -34,13 +34,24 @@ const PickedPath kPaths[] = {
     {"rooted on the current drive", "\\Fotos", "D:\\Backup", "D:\\Fotos"},
     {"a share", "\\\\server\\share\\", "C:\\", "\\\\server\\share"},
     {"nothing else is normalised", "C:\\a\\..\\b", "C:\\", "C:\\a\\..\\b"},
+    {"dots and doubled separators resolved in the text", "C:\\a\\.\\b\\\\c\\.", "D:\\", "C:\\a\\b\\c"},
+    {"a drive root's dot", "C:\\.", "D:\\", "C:\\"},
+    {"the current folder", ".", "D:\\Backup", "D:\\Backup"},
+    {"dots past a share's names", "\\\\server\\share\\.\\x", "C:\\", "\\\\server\\share\\x"},
+    {"the long form as it stands", "\\\\?\\C:\\a\\.\\b", "C:\\", "\\\\?\\C:\\a\\.\\b"},
 };
 #else
 const PickedPath kPaths[] = {
     {"the root stays", "/", "/home", "/"},
     {"a folder loses its trailing separators", "/backup//", "/home", "/backup"},
     {"relative to the current folder", "fotos", "/home/ana", "/home/ana/fotos"},
-    {"relative to the root doubles the separator", "fotos", "/", "//fotos"},
+    {"relative to the root", "fotos", "/", "/fotos"},
+    {"dots and doubled separators resolved in the text", "/tmp//x/./R3/.", "/home", "/tmp/x/R3"},
+    {"the current folder", ".", "/home/ana", "/home/ana"},
+    {"relative with a dot", "./src", "/home/ana", "/home/ana/src"},
+    {"a dot-dot is kept", "../x/..", "/home/ana", "/home/ana/../x/.."},
+    {"the root's dot", "/.", "/home", "/"},
+    {"a doubled root", "//", "/home", "/"},
 };
 #endif
 

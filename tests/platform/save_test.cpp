@@ -67,7 +67,7 @@ TEST(Save, AFolderWhereTheFileGoesIsLeftAsItIs)
     TempTree tree;
     test_support::makeFolders(tree / "Lista.html/inside");
     try {
-        platform::saveBytesToFile(tree / "Lista.html", "page");
+        platform::saveBytesIn(platform::Folder::open(tree.path()), "Lista.html", "page", tree / "Lista.html");
         FAIL() << "no error raised";
     } catch (const platform::EFCreateError& error) {
         EXPECT_EQ(error.message(), "Cannot create file " + tree / "Lista.html");

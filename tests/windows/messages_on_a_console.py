@@ -34,7 +34,7 @@ class MessagesOnAConsole(unittest.TestCase):
     def test_a_message_shows_the_name_as_it_is(self):
         status, shown = on_a_terminal('Z:\\nowhere\\' + NAME, 'Z:\\tmp', 'x')
         self.assertEqual(status, 2, shown)
-        self.assertIn("ordivex-cli: source 'Z:\\nowhere\\" + NAME + "' is not an existing folder", shown)
+        self.assertIn("ordivex-cli: cannot list 'Z:\\nowhere\\" + NAME + "': not an existing folder", shown)
 
     def test_the_top_page_is_shown_as_it_is_after_the_progress_line(self):
         with tempfile.TemporaryDirectory(prefix='ordivex-console-') as work:

@@ -208,7 +208,8 @@ private slots:
 
         QVERIFY(during.disabled);
         QVERIFY(during.busyCursor);
-        QVERIFY2(during.progress.startsWith(QStringLiteral("1 diretório, 4 itens: ")), qPrintable(during.progress));
+        // Backup holds three entries; its ".." line is not counted.
+        QVERIFY2(during.progress.startsWith(QStringLiteral("1 diretório, 3 itens: ")), qPrintable(during.progress));
         QVERIFY2(during.progress.endsWith(QStringLiteral("/Backup")), qPrintable(during.progress));
         QVERIFY(!during.closed);
         // None of it was acted on, then or afterwards: one run, page 3 shown.

@@ -40,7 +40,7 @@ void TForm1::BitBtn1Click()
 
 void TForm1::eChange()
 {
-    btContinuar->setEnabled(page_rules::continueAfterSourceChange(btContinuar->enabled()));
+    btContinuar->setEnabled(true);
 }
 
 void TForm1::btSairClick()

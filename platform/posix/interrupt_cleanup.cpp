@@ -1,17 +1,25 @@
 #include "platform/interrupt_cleanup.h"
 
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <initializer_list>
 
 namespace platform {
 namespace {
 
+volatile std::sig_atomic_t liveLineShown = 0;
+
 void removeThenEnd(int signal)
 {
     live_temporaries::unlinkAll();
+    if (liveLineShown != 0) {
+        static constexpr char kErase[] = "\r\033[K";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
+    }
     // The handler was set with SA_RESETHAND: the signal, raised again, ends the
     // program as it would have, once this handler returns.
     ::raise(signal);
@@ -30,6 +38,11 @@ void removeTemporariesOnInterrupt()
     // Past a file-size limit a write then fails, and the save reports it,
     // rather than the signal ending the program with a temporary left behind.
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void setLiveLineShown(bool shown)
+{
+    liveLineShown = shown ? 1 : 0;
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/streamed_save.h"
 
 #include "platform/exception.h"
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 #include "platform/save_seam.h"
 
 #include <fcntl.h>
@@ -17,8 +17,6 @@
 
 namespace platform {
 namespace {
-
-save_seam::BeforeReplace beforeReplace = nullptr;
 
 std::string reasonOf(int error)
 {
@@ -51,14 +49,6 @@ ssize_t readAt(int fd, char* into, std::size_t size, off_t offset)
         got += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(got);
-}
-
-constexpr std::size_t kChunk = 64 * 1024;
-
-char* chunkBuffer()
-{
-    thread_local std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kChunk);
-    return buffer.get();
 }
 
 } // namespace
@@ -120,7 +110,7 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
             return;
         // Gone or come since: the replacement decides.
     } else if (!S_ISREG(present.st_mode)) {
-        throw EFCreateError(shownPath_, "not a regular file");
+        throw EFCreateError(shownPath_, "Not a regular file");
     } else if (existing == Existing::KeepWhenEqual) {
         // Should it be something else by now, reading it fails and the
         // replacement goes ahead as it would have.
@@ -168,7 +158,7 @@ void StreamedSave::startReplacement()
         const std::size_t size = static_cast<std::size_t>(std::min<unsigned long long>(kChunk, matched_ - copied));
         const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(copied));
         if (got != static_cast<ssize_t>(size))
-            throw EFWriteError(shownPath_, got < 0 ? reasonOf(errno) : "the file shrank while read");
+            throw EFWriteError(shownPath_, got < 0 ? reasonOf(errno) : "The file shrank while read");
         writeAll({buffer, size});
         copied += size;
     }
@@ -192,43 +182,13 @@ void StreamedSave::writeAll(std::string_view bytes)
     }
 }
 
-// Whether the existing file goes on with `piece`; matched_ counts the bytes
-// that agree, up to the first difference.
-bool StreamedSave::compare(std::string_view piece)
+bool StreamedSave::readOld(char* into, std::size_t size, unsigned long long offset, std::size_t& read)
 {
-    char* buffer = chunkBuffer();
-    while (!piece.empty()) {
-        const std::size_t size = std::min(piece.size(), kChunk);
-        const ssize_t got = readAt(old_, buffer, size, static_cast<off_t>(matched_));
-        if (got < 0)
-            return false;
-        const auto read = static_cast<std::size_t>(got);
-        // Equal is the common case, and memcmp tells it fastest.
-        const std::size_t same =
-            std::memcmp(piece.data(), buffer, read) == 0
-                ? read
-                : static_cast<std::size_t>(std::mismatch(piece.begin(), piece.begin() + got, buffer).first -
-                                           piece.begin());
-        matched_ += same;
-        if (same < size)
-            return false;
-        piece.remove_prefix(size);
-    }
+    const ssize_t got = readAt(old_, into, size, static_cast<off_t>(offset));
+    if (got < 0)
+        return false;
+    read = static_cast<std::size_t>(got);
     return true;
-}
-
-void StreamedSave::write(std::string_view piece)
-{
-    if (part_) {
-        writeAll(piece);
-        return;
-    }
-    const unsigned long long before = matched_;
-    if (compare(piece))
-        return;
-    const auto agreed = static_cast<std::size_t>(matched_ - before);
-    startReplacement();
-    writeAll(piece.substr(agreed));
 }
 
 bool StreamedSave::finish()
@@ -251,8 +211,7 @@ bool StreamedSave::finish()
     if (::close(fd) != 0)
         throw EFWriteError(shownPath_, reasonOf(errno));
     if (replacing_) {
-        if (beforeReplace != nullptr)
-            beforeReplace(name_);
+        save_seam::beforeReplacing(name_);
         if (::renameat(folder_, part_->name, folder_, name_.c_str()) != 0)
             throw EFCreateError(shownPath_, reasonOf(errno));
     }
@@ -260,21 +219,4 @@ bool StreamedSave::finish()
     part_.reset();
     return true;
 }
-
-bool saveFile(const Folder& folder, std::string_view name, std::string_view bytes,
-              const std::string& shownPath, Existing existing)
-{
-    StreamedSave save(folder, name, shownPath, existing);
-    save.write(bytes);
-    return save.finish();
-}
-
-namespace save_seam {
-
-void setBeforeReplace(BeforeReplace hook)
-{
-    beforeReplace = hook;
-}
-
-} // namespace save_seam
 } // namespace platform

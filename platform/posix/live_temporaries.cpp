@@ -1,4 +1,4 @@
-#include "platform/live_temporaries_posix.h"
+#include "platform/posix/live_temporaries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
