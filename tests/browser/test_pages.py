@@ -13,7 +13,6 @@ Z:), on the names of the tree that Windows allows.
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -26,7 +25,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
-from source_trees import build_tree, shown, url_path  # noqa: E402
+from source_trees import build_tree, list_tree, shown, url_path  # noqa: E402
 
 DEPTH = 2
 
@@ -200,10 +199,7 @@ class GeneratedTree:
             arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
         else:
             arguments += [source, destination, os.fsencode(LISTING_NAME)]
-        run = subprocess.run(arguments, capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise AssertionError('ordivex-cli failed (%d): %s'
-                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        list_tree(arguments)
         page_folder = os.path.join(destination, os.fsencode(LISTING_NAME))
         cls.top = os.path.join(page_folder, b'Lista.html')
         cls.expected = expected_pages(source, page_folder, cls.LIST_FILES)

@@ -9,7 +9,6 @@ links to the page that lists it, and no name turns into markup or script.
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -21,7 +20,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
 from search_pages import open_loaded, type_query  # noqa: E402
-from source_trees import build_tree, shown, url_path  # noqa: E402
+from source_trees import build_tree, list_tree, shown, url_path  # noqa: E402
 
 DEPTH = 1
 CLI = None
@@ -114,13 +113,9 @@ class SearchPage(unittest.TestCase):
         os.mkdir(source)
         os.mkdir(destination)
         build_tree(source, SOURCE_TREE, file_bytes=b'x')
-        run = subprocess.run([CLI, '--quiet', '--search', '--depth', str(DEPTH),
-                              '--jobs', str(JOBS), source,
-                              destination, 'Catálogo #1'.encode()],
-                             capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise AssertionError('ordivex-cli failed (%d): %s'
-                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        list_tree([CLI, '--quiet', '--search', '--depth', str(DEPTH),
+                   '--jobs', str(JOBS), source,
+                   destination, 'Catálogo #1'.encode()])
         cls.top = os.path.join(destination, 'Catálogo #1'.encode())
         cls.entries = listed_entries(source, cls.top)
         cls.browser = Browser()
@@ -236,12 +231,8 @@ class SortedResults(unittest.TestCase):
         os.mkdir(cls.source)
         os.mkdir(destination)
         build_tree(cls.source, SORT_TREE, file_bytes=b'x')
-        run = subprocess.run([CLI, '--quiet', '--search', '--details', '--depth', '2',
-                              '--jobs', str(JOBS), cls.source, destination, b'L'],
-                             capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise AssertionError('ordivex-cli failed (%d): %s'
-                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        list_tree([CLI, '--quiet', '--search', '--details', '--depth', '2',
+                   '--jobs', str(JOBS), cls.source, destination, b'L'])
         cls.top = os.path.join(destination, b'L')
         cls.browser = Browser()
         cls.driver = cls.browser.driver

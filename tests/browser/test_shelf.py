@@ -26,7 +26,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
 from search_pages import open_loaded, type_query  # noqa: E402
-from source_trees import url_path  # noqa: E402
+from source_trees import list_tree, url_path  # noqa: E402
 
 CLI = None
 SKIPPED = 77
@@ -150,12 +150,8 @@ class ShelfOnVolumes(unittest.TestCase):
             cls.destination = os.path.join(cls.work, 'Catálogos')
             os.mkdir(cls.destination)
             for volume, name in [(cls.volumes.ext4, EXT4_LISTING), (cls.volumes.fat, FAT_LISTING)]:
-                listed = subprocess.run([CLI, '--quiet', '--search', '--shelf', '--depth', '1',
-                                         volume['path'], cls.destination, name],
-                                        capture_output=True, timeout=60)
-                if listed.returncode != 0:
-                    raise AssertionError('ordivex-cli failed (%d): %s'
-                                         % (listed.returncode, listed.stderr.decode(errors='replace')))
+                list_tree([CLI, '--quiet', '--search', '--shelf', '--depth', '1',
+                           volume['path'], cls.destination, name])
         except BaseException:
             cls.volumes.close()
             cls.temporary.cleanup()
