@@ -88,6 +88,14 @@ def why_skipped():
             return program + ' is missing (tools/setup installs it)'
     if not os.path.exists('/dev/fuse'):
         return 'this system has no /dev/fuse'
+    # A container may have the programs and still no loop device to give.
+    with tempfile.NamedTemporaryFile(prefix='ordivex-loop-probe-') as image:
+        image.truncate(1 << 20)
+        image.flush()
+        probe = subprocess.run(['losetup', '--find', '--show', image.name], capture_output=True, timeout=60)
+        if probe.returncode != 0:
+            return 'no loop device can be attached here: ' + probe.stderr.decode(errors='replace').strip()
+        subprocess.run(['losetup', '-d', probe.stdout.decode().strip()], capture_output=True, timeout=60)
     return None
 
 
