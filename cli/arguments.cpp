@@ -8,7 +8,10 @@
 #include "platform/folder.h"
 #include "platform/path.h"
 
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace cli {
@@ -78,11 +81,18 @@ bool isOption(std::string_view arg, std::string_view name)
     return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
 }
 
-bool isFolder(const std::string& path)
+// Why `path` cannot be listed from or written to, or nothing: a folder that is
+// there but out of reach says why, rather than passing for a missing one.
+std::string folderProblem(const std::string& path)
 {
     const std::uint32_t attributes = platform::getFileAttributes(path);
-    return attributes != platform::kInvalidFileAttributes &&
-           (attributes & platform::kAttributeDirectory) != 0;
+    if (attributes != platform::kInvalidFileAttributes && (attributes & platform::kAttributeDirectory) != 0)
+        return {};
+    const std::error_code why = platform::Folder::open(path).error();
+    if (!why || why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory ||
+        attributes != platform::kInvalidFileAttributes)
+        return "not an existing folder";
+    return why.message();
 }
 
 #ifdef _WIN32
@@ -144,6 +154,9 @@ std::string usageText()
            "  --details     show each file's size and each entry's date and time\n"
            "  --search      add a search page, busca.html, beside the top page, linked\n"
            "                from it: finds entries by part of their name, offline\n"
+           "  --archives    list each archive (ZIP, TAR, 7z, ISO, ...) as a folder, with\n"
+           "                its entries, read from its headers; nested archives are\n"
+           "                listed as files\n"
            "  --shelf       rebuild the shelf of DESTINATION, " + shelfPage + ",\n"
            "                from the listings in it (after the listing, if one is\n"
            "                given): one search across every listing made with --search,\n"
@@ -177,8 +190,11 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty). After a failure with more\n"
-           "than one job, which pages besides those of the failing folder and its\n"
+           "read (each is named on stderr and listed as empty) or some archives could not\n"
+           "be read (each is named on stderr and listed as a file). A sub-folder whose name\n"
+           "the destination cannot hold, or would fold onto a sibling's, gets a page folder\n"
+           "of another name, named on stderr (the exit status stays 0). After a failure with\n"
+           "more than one job, which pages besides those of the failing folder and its\n"
            "ancestors were written may differ from run to run. With --shelf, 3 also when a\n"
            "listing's search data fails its checks (each is named on stderr and left out\n"
            "of the shelf's search).\n";
@@ -211,6 +227,9 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             listingOptions = true;
         } else if (arg == "--search") {
             parsed.search = true;
+            listingOptions = true;
+        } else if (arg == "--archives") {
+            parsed.archives = true;
             listingOptions = true;
         } else if (arg == "--shelf") {
             parsed.shelf = true;
@@ -295,8 +314,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
         }
         parsed.listing = false;
         parsed.destination = platform::absoluteFolderPath(positional[0], currentFolder);
-        if (!isFolder(parsed.destination)) {
-            error = cannot(kWriteInto + quoted(positional[0]), "not an existing folder");
+        if (const std::string problem = folderProblem(parsed.destination); !problem.empty()) {
+            error = cannot(kWriteInto + quoted(positional[0]), problem);
             return false;
         }
         return true;
@@ -316,13 +335,12 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     parsed.destination = platform::absoluteFolderPath(positional[1], currentFolder);
     parsed.name = positional[2];
 
-    if (!isFolder(parsed.source)) {
-        error = cannot(kListSource + quoted(positional[0]), "not an existing folder");
-        return false;
-    }
-    if (!isFolder(parsed.destination)) {
-        error = cannot(kWriteInto + quoted(positional[1]), "not an existing folder");
-        return false;
+    for (const auto& [doing, typed, path] : {std::tuple{&kListSource, &positional[0], &parsed.source},
+                                             std::tuple{&kWriteInto, &positional[1], &parsed.destination}}) {
+        if (const std::string problem = folderProblem(*path); !problem.empty()) {
+            error = cannot(*doing + quoted(*typed), problem);
+            return false;
+        }
     }
     if (!nameIsUsable(parsed.name)) {
         error = cannot(kNameListing + quoted(parsed.name),

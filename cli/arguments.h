@@ -1,8 +1,8 @@
 #pragma once
 // The command line of ordivex-cli:
-//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--jobs N|auto] [--quiet]
-//               [--exclude PATTERN]... [--exclude-system] [--export csv|json]...
-//               [--shelf] SOURCE DESTINATION NAME
+//   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--archives]
+//               [--jobs N|auto] [--quiet] [--exclude PATTERN]... [--exclude-system]
+//               [--export csv|json]... [--shelf] SOURCE DESTINATION NAME
 //   ordivex-cli [--quiet] --shelf DESTINATION
 
 #include "engine/exclusion.h"
@@ -25,6 +25,7 @@ struct Arguments {
     exclusion::Rules exclusions; // what the listing leaves out
     bool exportCsv = false;   // listagem.csv in the top page folder
     bool exportJson = false;  // listagem.jsonl in the top page folder
+    bool archives = false; // archives listed as folders
     std::int32_t depth = 0;
     int jobs = 0; // 0: auto, chosen for the source's device when the run starts
     std::string source;

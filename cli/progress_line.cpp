@@ -58,6 +58,12 @@ void ProgressLine::entryListed()
         drawIfDue();
 }
 
+void ProgressLine::archiveReading(const std::string& path, std::uint64_t entries)
+{
+    folder_ = path + " (" + std::to_string(entries) + " entries read)";
+    drawIfDue();
+}
+
 void ProgressLine::folderWritten()
 {
     ++foldersDone_;

@@ -21,6 +21,8 @@ public:
     void folderEntered(const std::string& path) override;
     void entryListed() override;
     void folderWritten() override;
+    // Shown in the folder's place: the archive and its entries read so far.
+    void archiveReading(const std::string& path, std::uint64_t entries) override;
     void clear();
 
     // The line as drawn: the folder's name escaped for the terminal and cut,

@@ -69,6 +69,23 @@ public:
         report(err_, cannot("read folder " + quoted(path), reason));
         ++unreadFolders_;
     }
+    void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
+                           const std::string& reason) override
+    {
+        endProgress();
+        report(err_, "page folder of " + sourceFolder + " written as " + pageFolder + ": " + reason);
+    }
+    void archiveReading(const std::string& path, std::uint64_t entries) override
+    {
+        if (progress_)
+            progress_->archiveReading(path, entries);
+    }
+    void archiveUnreadable(const std::string& path, const std::string& reason) override
+    {
+        endProgress();
+        report(err_, cannot("read archive " + quoted(path), reason));
+        ++unreadFolders_;
+    }
     void endProgress()
     {
         if (progress_)
@@ -99,6 +116,7 @@ listing::Options listingOptions(const Arguments& parsed, std::string_view search
     options.listFiles = parsed.listFiles;
     options.depth = parsed.depth;
     options.jobs = parsed.jobs != 0 ? parsed.jobs : auto_jobs::jobsFor(parsed.source);
+    options.archives = parsed.archives;
     options.details = parsed.details;
     options.search = parsed.search;
     options.searchPage = searchPage;

@@ -13,20 +13,6 @@ constexpr std::string_view kFolderKind = "pasta";
 constexpr std::string_view kFileKind = "arquivo";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-bool isUtf8(std::string_view path)
-{
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (static_cast<unsigned char>(path[i]) < 0x80)
-            continue;
-        std::uint32_t codePoint = 0;
-        const std::size_t length = platform::decodeUtf8Sequence(path.substr(i), codePoint);
-        if (length == 0)
-            return false;
-        i += length - 1;
-    }
-    return true;
-}
-
 // A path that is not UTF-8 as the pages show it.
 std::string shownPath(std::string_view path)
 {
@@ -118,7 +104,7 @@ void appendHeader(std::string& out, Format format, bool details)
 void appendRecord(std::string& out, Format format, bool details, const Record& record)
 {
     // Most paths are UTF-8 and go out as they are, without a copy.
-    const bool utf8 = isUtf8(record.path);
+    const bool utf8 = platform::isUtf8(record.path);
     std::string shownCopy;
     if (!utf8)
         shownCopy = shownPath(record.path);

@@ -43,6 +43,7 @@ struct InWalkOrder::Early {
         folder.pageFolder = shown.pageFolder;
         folder.place = shown.place;
         folder.subPages = shown.subPages;
+        folder.moved = shown.moved;
         folder.details = shown.details;
     }
     DirList table;

@@ -40,6 +40,7 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
     walked.listFiles = options.listFiles;
     walked.maxLevel = options.depth;
     walked.jobs = options.jobs;
+    walked.archives = options.archives;
     walked.observer = observer;
     walked.exclusions = options.exclusions;
 

@@ -23,6 +23,8 @@ struct Options {
     bool listFiles = true;
     std::int32_t depth = 0;
     int jobs = 1;
+    // Archives listed as folders.
+    bool archives = false;
     // Sizes and dates after each name.
     bool details = false;
     // The search page and its data beside the top page, from this template

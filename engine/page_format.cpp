@@ -127,6 +127,7 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
 
     const bool linksSubFolders = page_tree::hasSubPages(sorted.level, maxLevel);
     entry_details::TimeTexts times;
+    sub_page_folders::Cursor pageFolders(options.moved);
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string_view name = sorted.nameRef(k);
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
@@ -137,7 +138,7 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
             line.append(kLinkStart);
             if (!isParent) {
                 line.append(page_tree::kSubFolder).push_back(kLinkSeparator);
-                page_text::appendLinkPart(line, name);
+                page_text::appendLinkPart(line, pageFolders.pageFolder(k, name));
                 line.push_back(kLinkSeparator);
                 line.append(page_tree::kPageFile);
             } else if (sorted.level > 0) {

@@ -4,6 +4,7 @@
 // size, so no page is ever held whole. No disk is touched here.
 
 #include "engine/entry_details.h"
+#include "engine/sub_page_folders.h"
 #include "platform/streamed_save.h"
 
 #include <cstddef>
@@ -21,6 +22,8 @@ struct PageOptions {
     const entry_details::TableDetails* details = nullptr;
     // A line linking to the search page, right after the heading.
     bool searchLink = false;
+    // Sub-folders whose page folder is not their name: their links lead there.
+    const sub_page_folders::Moves* moved = nullptr;
 };
 
 // The largest piece handed on at once, give or take one line.

@@ -12,6 +12,7 @@ void PageWriter::pageDue(walk::Folder& folder)
     if (options_.details)
         page.details = &folder.details;
     page.searchLink = options_.searchLink && folder.table.level == 0;
+    page.moved = &folder.moved;
     page_folder::savePage(folder.table, *folder.made, maxLevel_, page);
 }
 

@@ -130,7 +130,7 @@ private:
                    page_text::isC1Control(first)) {
             return false;
         }
-        platform::appendUtf8(out, codePoint);
+        platform::appendUtf8Sequence(out, codePoint);
         return true;
     }
 

@@ -53,10 +53,10 @@ std::string SearchIndex::pageUrl(const std::string& pageFolder) const
 
 void SearchIndex::pageWritten(const walk::Folder& folder)
 {
-    add(folder.table, pageUrl(folder.pageFolder));
+    add(folder.table, folder.moved, pageUrl(folder.pageFolder));
 }
 
-void SearchIndex::add(const DirList& sorted, const std::string& url)
+void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& moved, const std::string& url)
 {
     const std::int64_t id = nextFolder_++;
     writer_.folder(id, sorted.path, url);
@@ -67,6 +67,8 @@ void SearchIndex::add(const DirList& sorted, const std::string& url)
     static const std::unordered_map<std::string, std::int64_t> kNone;
     const auto& childPages = subFoldersHavePages ? waiting_[level + 1] : kNone;
 
+    // A sub-folder's page waits under its page folder's name.
+    sub_page_folders::Cursor pageFolders(&moved);
     for (std::int32_t k = 0; k < sorted.count(); ++k) {
         const std::string_view name = sorted.nameRef(k);
         if (name == page_tree::kParentName)
@@ -74,7 +76,8 @@ void SearchIndex::add(const DirList& sorted, const std::string& url)
         const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
         std::int64_t ownPage = -1;
         if (isFolder) {
-            if (const auto own = childPages.find(std::string(name)); own != childPages.end())
+            if (const auto own = childPages.find(std::string(pageFolders.pageFolder(k, name)));
+                own != childPages.end())
                 ownPage = own->second;
         }
         writer_.item(name, isFolder, ownPage);

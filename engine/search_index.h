@@ -64,7 +64,7 @@ public:
 private:
     std::string pageUrl(const std::string& pageFolder) const;
     // Adds a sorted table to the data.
-    void add(const DirList& sorted, const std::string& url);
+    void add(const DirList& sorted, const sub_page_folders::Moves& moved, const std::string& url);
     void save(std::size_t piece, const std::string& bytes);
 
     std::string destination_;

@@ -1,11 +1,14 @@
 #include "engine/walk.h"
 
 #include "engine/Dirlist.h"
+#include "engine/archive_tree.h"
+#include "engine/destination_probe.h"
 #include "engine/directory.h"
 #include "engine/exclusion.h"
 #include "engine/generate_observer.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
+#include "engine/sub_page_folders.h"
 #include "engine/source_path.h"
 #include "engine/walk_listener.h"
 
@@ -21,6 +24,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace walk {
@@ -56,6 +60,22 @@ public:
         std::lock_guard lock(mutex_);
         inner_->folderUnreadable(path, reason);
     }
+    void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
+                           const std::string& reason) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->pageFolderRenamed(sourceFolder, pageFolder, reason);
+    }
+    void archiveReading(const std::string& path, std::uint64_t entries) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->archiveReading(path, entries);
+    }
+    void archiveUnreadable(const std::string& path, const std::string& reason) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->archiveUnreadable(path, reason);
+    }
 
 private:
     GenerateObserver* inner_;
@@ -73,6 +93,7 @@ struct Node {
     explicit Node(DirList& table) : view(table) {}
 
     std::unique_ptr<DirList> owned; // a sub-folder's table; the top's is the caller's
+    std::string name;               // a sub-folder's name in its parent (its page folder's may differ)
     Folder view;                    // what the listeners see
     std::shared_ptr<Node> parent;   // null at the top
     platform::Folder source;        // this folder, once opened; closed: not read
@@ -80,6 +101,10 @@ struct Node {
     std::shared_ptr<platform::Folder> sourceForChildren; // kept open until they have opened theirs
     std::shared_ptr<platform::Folder> out;               // where this page folder goes
     page_folder::Made made;
+    // A folder inside an archive: the archive's tree, shared by its folders,
+    // and this folder's place in it. Such a folder has no source to open.
+    std::shared_ptr<const archive_tree::Tree> archive;
+    archive_tree::NodeId archiveFolder = archive_tree::Tree::kRoot;
     // The sub-folders whose pages are unwritten, plus one while this folder is read.
     std::atomic<int> pending{1};
 };
@@ -174,7 +199,9 @@ private:
     void open(Node& node)
     {
         const Node& parent = *node.parent;
-        node.source = parent.sourceForChildren->openChild(node.view.table.listName);
+        if (node.archive)
+            return;
+        node.source = parent.sourceForChildren->openChild(node.name);
         node.chain = parent.chain;
         if (node.source.isOpen()) {
             const platform::FolderId id = node.source.id();
@@ -191,6 +218,8 @@ private:
     {
         DirList& table = node.view.table;
         node.made = page_folder::make(table, *node.out, options_.maxLevel, resources_);
+        if (!node.parent) // learns what the destination holds inside the listing's own folder
+            destination_ = std::make_unique<DestinationProbe>(node.out->makeChild(table.listName), table.listName);
         node.out.reset(); // the parent's "sub" is no longer needed here
         {
             std::lock_guard lock(mutex_);
@@ -227,31 +256,100 @@ private:
                 untold = 0;
             }
         };
-        oslink::directory folder(source);
-        while (folder.next()) {
-            const std::string& name = folder.current;
-            const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
-            if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
-                continue;
-            if (isFolder) {
-                table.add(name, DirList::kFolderMark);
-                // ".." is a way back, not an entry of the folder: the counts
-                // shown leave it out.
-                if (name != page_tree::kParentName)
+        if (node->archive) {
+            listArchiveFolder(node, subFolder, sub, children, listed);
+        } else {
+            oslink::directory folder(source);
+            while (folder.next()) {
+                const std::string& name = folder.current;
+                const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
+                if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
+                    continue;
+                if (isFolder) {
+                    table.add(name, DirList::kFolderMark);
+                    // ".." is a way back, not an entry of the folder: the counts
+                    // shown leave it out.
+                    if (name != page_tree::kParentName)
+                        listed();
+                    if (subPages && name != page_tree::kParentName)
+                        children.push_back(childOf(node, name, subFolder, sub,
+                                                   static_cast<std::uint32_t>(children.size())));
+                } else if (std::shared_ptr<const archive_tree::Tree> archive =
+                               options_.archives ? archiveAt(source, table.path, name) : nullptr) {
+                    table.add(name, DirList::kFolderMark);
                     listed();
-                if (subPages && name != page_tree::kParentName)
-                    children.push_back(childOf(node, name, subFolder, sub,
-                                               static_cast<std::uint32_t>(children.size())));
-            } else if (options_.listFiles) {
-                table.add(name, DirList::kFileMark);
-                listed();
+                    if (subPages) {
+                        children.push_back(childOf(node, name, subFolder, sub,
+                                                   static_cast<std::uint32_t>(children.size())));
+                        children.back()->archive = std::move(archive);
+                    }
+                } else if (options_.listFiles) {
+                    table.add(name, DirList::kFileMark);
+                    listed();
+                }
             }
+            if (const std::error_code why = folder.error(); why && observer_.active())
+                observer_.folderUnreadable(table.path, why.message());
         }
         if (untold > 0 && observer_.active())
             observer_.entriesListed(untold);
-        if (const std::error_code why = folder.error(); why && observer_.active())
-            observer_.folderUnreadable(table.path, why.message());
         return children;
+    }
+
+    // Tells the observer of a big archive's entries as they are read.
+    class ArchiveProgress final : public archive_tree::ReadProgress {
+    public:
+        ArchiveProgress(SerialObserver& observer, const std::string& path) : observer_(observer), path_(path) {}
+        void entriesRead(std::uint64_t count) override { observer_.archiveReading(path_, count); }
+
+    private:
+        SerialObserver& observer_;
+        const std::string& path_;
+    };
+
+    // The file `name` as an archive, when it is one that reads to its end;
+    // one that does not is named to the observer and stays a file.
+    std::shared_ptr<const archive_tree::Tree> archiveAt(const platform::Folder& source,
+                                                        const std::string& folderPath, const std::string& name)
+    {
+        const std::string path = platform::joinPath(folderPath, name);
+        ArchiveProgress progress(observer_, path);
+        archive_tree::Read read = archive_tree::read(source, name, observer_.active() ? &progress : nullptr);
+        switch (read.verdict) {
+        case archive_tree::Read::Verdict::Listed:
+            return std::make_shared<const archive_tree::Tree>(std::move(read.tree));
+        case archive_tree::Read::Verdict::Unreadable:
+            if (observer_.active())
+                observer_.archiveUnreadable(path, read.reason);
+            return nullptr;
+        case archive_tree::Read::Verdict::NotArchive:
+            break;
+        }
+        return nullptr;
+    }
+
+    // A folder inside an archive, listed from the archive's tree as a folder
+    // read would list it; its sub-folders share the tree.
+    template <typename Listed>
+    void listArchiveFolder(const std::shared_ptr<Node>& node, const std::string& subFolder,
+                           const std::shared_ptr<platform::Folder>& sub,
+                           std::vector<std::shared_ptr<Node>>& children, Listed& listed)
+    {
+        const archive_tree::Tree& tree = *node->archive;
+        DirList& table = node->view.table;
+        archive_tree::listInto(tree, node->archiveFolder, options_.listFiles, table);
+        for (std::int32_t k = 0; k < table.count(); ++k)
+            listed();
+        if (!page_tree::hasSubPages(table.level, options_.maxLevel))
+            return;
+        for (const archive_tree::NodeId entry : tree.entries(node->archiveFolder)) {
+            if (!tree.isFolder(entry))
+                continue;
+            children.push_back(childOf(node, std::string(tree.name(entry)), subFolder, sub,
+                                       static_cast<std::uint32_t>(children.size())));
+            children.back()->archive = node->archive;
+            children.back()->archiveFolder = entry;
+        }
     }
 
     static std::shared_ptr<Node> childOf(const std::shared_ptr<Node>& parent, const std::string& name,
@@ -265,6 +363,7 @@ private:
         owned->outDir = subFolder;
         auto child = std::make_shared<Node>(*owned);
         child->owned = std::move(owned);
+        child->name = name;
         child->parent = parent;
         child->out = sub;
         child->view.place.reserve(parent->view.place.size() + 1);
@@ -286,8 +385,11 @@ private:
             observer_.folderEntered(node->view.table.path);
         std::vector<std::shared_ptr<Node>> children = readEntries(node, *source);
         node->view.table.sort();
+        nameChildPageFolders(*node, children);
         node->view.subPages = static_cast<std::uint32_t>(children.size());
         node->view.source = source->isOpen() ? source.get() : nullptr;
+        node->view.archive = node->archive.get();
+        node->view.archiveFolder = node->archiveFolder;
         for (Listener* listener : options_.listeners)
             listener->folderRead(node->view);
         node->view.source = nullptr;
@@ -307,6 +409,30 @@ private:
         const std::size_t others = std::min(children.size() - 1, static_cast<std::size_t>(options_.jobs - 1));
         for (std::size_t k = 0; k < others; ++k)
             wake_.notify_one();
+    }
+
+    // Gives the sub-folders whose names the destination cannot hold, or would
+    // fold onto an earlier sibling's, page folders of other names; only then
+    // are they made, once the whole folder is read and sorted.
+    void nameChildPageFolders(Node& node, const std::vector<std::shared_ptr<Node>>& children)
+    {
+        const DirList& table = node.view.table;
+        node.view.moved = sub_page_folders::of(table, options_.maxLevel, destination_.get());
+        if (node.view.moved.empty())
+            return;
+        std::unordered_map<std::string_view, const sub_page_folders::Moved*> moved;
+        for (const sub_page_folders::Moved& move : node.view.moved)
+            moved.emplace(table.nameRef(move.entry), &move);
+        for (const std::shared_ptr<Node>& child : children) {
+            const auto found = moved.find(child->name);
+            if (found == moved.end())
+                continue;
+            DirList& childTable = child->view.table;
+            childTable.listName = found->second->pageFolder;
+            if (observer_.active())
+                observer_.pageFolderRenamed(childTable.path, childTable.listName,
+                                            sub_page_folders::reasonText(*found->second, table));
+        }
     }
 
     // Gives up one of the node's pending counts; the last one makes its page
@@ -345,6 +471,8 @@ private:
     std::exception_ptr failure_;
     // Every folder of the page tree made so far: the walk never reads its output.
     std::set<platform::FolderId> output_;
+    // What the destination holds, learnt as names come; made with the top page folder.
+    std::unique_ptr<DestinationProbe> destination_;
 };
 
 } // namespace

@@ -40,6 +40,9 @@ struct Options {
     std::int32_t maxLevel = 0;
     // Threads, 1 to page_tree::kMaxJobs.
     int jobs = 1;
+    // A file whose content is an archive is listed as a folder, with its
+    // entries (archive_tree.h); one that cannot be read is listed as a file.
+    bool archives = false;
     // The progress of the run; called one call at a time.
     GenerateObserver* observer = nullptr;
     // Told of every folder, in this order (see walk_listener.h).

@@ -5,7 +5,9 @@
 // dates, gathering the search data) is a listener's, called in the order the
 // listeners stand in the walk's table.
 
+#include "engine/archive_tree.h"
 #include "engine/entry_details.h"
+#include "engine/sub_page_folders.h"
 
 #include <cstdint>
 #include <string>
@@ -39,8 +41,15 @@ struct Folder {
     // how many of its own sub-folders get pages.
     std::vector<std::uint32_t> place;
     std::uint32_t subPages = 0;
+    // Its sub-folders whose page folder is not named as they are, because the
+    // destination cannot hold the name or would fold it onto a sibling's.
+    sub_page_folders::Moves moved;
     // Sizes and dates by table index, when a listener reads them; empty else.
     entry_details::TableDetails details;
+    // For a folder inside an archive (source is null then): the archive's
+    // tree and the folder's place in it.
+    const archive_tree::Tree* archive = nullptr;
+    archive_tree::NodeId archiveFolder = 0;
 };
 
 class Listener {

@@ -54,6 +54,9 @@ public:
     // The sub-folder `name` of this folder, opened without following a link
     // in its place and never made: a link or a file there leaves it closed.
     Folder openOwnChild(std::string_view name) const;
+    // Removes the empty sub-folder `name` (the page tree's own probes);
+    // false when it cannot.
+    bool removeChild(std::string_view name) const;
 
     bool isOpen() const { return handle_ != kClosed; }
     // Why the folder is not open; empty when it is, or when it holds nothing.

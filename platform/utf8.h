@@ -18,8 +18,11 @@ enum class Surrogates : bool { Refused, Accepted };
 std::size_t decodeUtf8Sequence(std::string_view bytes, std::uint32_t& codePoint,
                                Surrogates surrogates = Surrogates::Refused);
 
-// Appends the code point (a surrogate too, as WTF-8 writes it) in UTF-8.
-void appendUtf8(std::string& out, std::uint32_t codePoint);
+// Whether every byte of `bytes` belongs to a UTF-8 sequence (no surrogates).
+bool isUtf8(std::string_view bytes);
+
+// Appends the code point's one to four bytes (a surrogate too, as WTF-8 holds it).
+void appendUtf8Sequence(std::string& out, std::uint32_t codePoint);
 
 inline bool isUtf8Continuation(unsigned char byte)
 {

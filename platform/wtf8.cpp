@@ -43,7 +43,7 @@ std::string wtf8FromUtf16(std::u16string_view units)
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
             ++i;
         }
-        appendUtf8(out, code);
+        appendUtf8Sequence(out, code);
     }
     return out;
 }

@@ -141,6 +141,11 @@ Folder Folder::openOwnChild(std::string_view name) const
     return Folder(fd, {});
 }
 
+bool Folder::removeChild(std::string_view name) const
+{
+    return isOpen() && ::unlinkat(descriptorOf(handle_), std::string(name).c_str(), AT_REMOVEDIR) == 0;
+}
+
 FolderId Folder::id() const
 {
     struct stat info {};

@@ -176,6 +176,14 @@ Folder Folder::openOwnChild(std::string_view name) const
     return Folder(handle, error);
 }
 
+bool Folder::removeChild(std::string_view name) const
+{
+    if (!isOpen())
+        return false;
+    const std::wstring path = windows::childPath(windows::stateOf(*this), windows::widen(name));
+    return ::RemoveDirectoryW(path.c_str()) != 0;
+}
+
 FolderId Folder::id() const
 {
     BY_HANDLE_FILE_INFORMATION information{};

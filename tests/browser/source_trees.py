@@ -1,5 +1,6 @@
 """What the browser tests share about the trees they list: building one on
-disk, listing it, a name as a reader sees it, and the file a page's URL names."""
+disk, listing it, a name as a reader sees it, the file a page's URL names,
+and the names and paths the Windows build meets under Wine."""
 
 import os
 import subprocess
@@ -39,3 +40,25 @@ def url_path(url):
     """The file a file:// URL names, as bytes, without its fragment."""
     parts = urllib.parse.urlsplit(url)
     return urllib.parse.unquote_to_bytes(parts.path)
+
+
+# What Windows refuses in a name.
+WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
+
+
+def windows_legal(tree, dot_and_space_ends=False):
+    """The tree without the names Windows cannot hold: bytes that are not
+    UTF-8, its forbidden characters and controls, and unless kept, a dot or a
+    space at the end, which most programs there refuse too."""
+    legal = {}
+    for name, content in tree.items():
+        if (isinstance(name, bytes) or WINDOWS_FORBIDDEN & set(name) or any(ord(c) < 32 for c in name)
+                or (not dot_and_space_ends and name[-1] in '. ')):
+            continue
+        legal[name] = None if content is None else windows_legal(content, dot_and_space_ends)
+    return legal
+
+
+def windows_path(path):
+    """A path of this machine as the Windows build reaches it under Wine."""
+    return 'Z:' + os.fsdecode(path).replace('/', '\\')

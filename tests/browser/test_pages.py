@@ -13,6 +13,8 @@ Z:), on the names of the tree that Windows allows.
 
 import argparse
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -25,7 +27,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
-from source_trees import build_tree, list_tree, shown, url_path  # noqa: E402
+from source_trees import build_tree, shown, url_path, windows_legal, windows_path  # noqa: E402
 
 DEPTH = 2
 
@@ -88,26 +90,6 @@ PAGE_ELEMENTS = {
     'HR': {'size'},
     'DIV': {'id'},
 }
-
-
-# What Windows refuses in a name; a name ending in a dot or a space is refused
-# by most programs there too.
-WINDOWS_FORBIDDEN = set('\\/:*?"<>|')
-
-
-def windows_legal(tree):
-    """The tree without the names Windows cannot hold."""
-    legal = {}
-    for name, content in tree.items():
-        if isinstance(name, bytes) or WINDOWS_FORBIDDEN & set(name) or name[-1] in '. ':
-            continue
-        legal[name] = None if content is None else windows_legal(content)
-    return legal
-
-
-def windows_path(path):
-    """A path of this machine as the Windows build reaches it under Wine."""
-    return 'Z:' + os.fsdecode(path).replace('/', '\\')
 
 
 def file_names(tree):
@@ -181,6 +163,20 @@ def tearDownModule():
         WORK.cleanup()
 
 
+def list_tree(options, source, destination):
+    """Runs ordivex-cli on `source` into `destination` at the tests' depth and
+    jobs, with `options` besides; a failure fails the test class."""
+    arguments = [CLI, '--quiet', '--depth', str(DEPTH), '--jobs', str(JOBS)] + options
+    if WINE:
+        arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
+    else:
+        arguments += [source, destination, os.fsencode(LISTING_NAME)]
+    run = subprocess.run(arguments, capture_output=True, timeout=60)
+    if run.returncode != 0:
+        raise AssertionError('ordivex-cli failed (%d): %s'
+                             % (run.returncode, run.stderr.decode(errors='replace')))
+
+
 class GeneratedTree:
     """The checks on one generated tree; the subclasses choose the options."""
 
@@ -192,14 +188,7 @@ class GeneratedTree:
         source = os.path.join(work, os.fsencode(SOURCE_FOLDER))
         destination = os.path.join(work, b'out-files' if cls.LIST_FILES else b'out-folders')
         os.mkdir(destination)
-        arguments = [CLI, '--quiet', '--depth', str(DEPTH), '--jobs', str(JOBS)]
-        if not cls.LIST_FILES:
-            arguments.append('--no-files')
-        if WINE:
-            arguments = ['wine'] + arguments + [windows_path(source), windows_path(destination), LISTING_NAME]
-        else:
-            arguments += [source, destination, os.fsencode(LISTING_NAME)]
-        list_tree(arguments)
+        list_tree([] if cls.LIST_FILES else ['--no-files'], source, destination)
         page_folder = os.path.join(destination, os.fsencode(LISTING_NAME))
         cls.top = os.path.join(page_folder, b'Lista.html')
         cls.expected = expected_pages(source, page_folder, cls.LIST_FILES)
@@ -347,6 +336,56 @@ class GeneratedTree:
 
 class TreeWithFiles(GeneratedTree, unittest.TestCase):
     LIST_FILES = True
+
+
+def without_bytes_names(tree):
+    """The tree without the names that are not UTF-8, which a ZIP made by a
+    tool reads back in code page 437, not as the bytes on disk."""
+    return {name: None if content is None else without_bytes_names(content)
+            for name, content in tree.items() if not isinstance(name, bytes)}
+
+
+class ArchivedTree(GeneratedTree):
+    """The same tree packed into an archive of the source, listed with
+    --archives: the archive is a folder whose pages read as the folder's
+    would. The expected pages are those of the tree unpacked in the
+    archive's place; then the folder is packed and put there instead."""
+
+    ARCHIVE = 'backup.tar'
+
+    @classmethod
+    def setUpClass(cls):
+        work = os.fsencode(WORK.name)
+        source = os.path.join(work, os.fsencode('Arquivos & Férias #3 ' + cls.ARCHIVE))
+        destination = source + b'-out'
+        os.mkdir(source)
+        os.mkdir(destination)
+        unpacked = os.path.join(source, os.fsencode(cls.ARCHIVE))
+        os.mkdir(unpacked)
+        tree = source_tree() if cls.ARCHIVE.endswith('.tar') else without_bytes_names(source_tree())
+        build_tree(unpacked, tree)
+        page_folder = os.path.join(destination, os.fsencode(LISTING_NAME))
+        cls.top = os.path.join(page_folder, b'Lista.html')
+        cls.expected = expected_pages(source, page_folder, True)
+        packed = os.path.join(work, os.fsencode(cls.ARCHIVE))
+        if cls.ARCHIVE.endswith('.tar'):
+            subprocess.run(['tar', '-cf', packed, '-C', unpacked, '.'], check=True)
+        else:
+            subprocess.run(['zip', '-qr', packed, '.'], cwd=unpacked, check=True)
+        shutil.rmtree(unpacked)
+        os.rename(packed, unpacked)
+
+        list_tree(['--archives'], source, destination)
+        cls.urls = {}
+        cls.seen = cls.crawl()
+
+
+class TarArchive(ArchivedTree, unittest.TestCase):
+    ARCHIVE = 'backup.tar'
+
+
+class ZipArchive(ArchivedTree, unittest.TestCase):
+    ARCHIVE = 'backup.zip'
 
 
 class TreeWithoutFiles(GeneratedTree, unittest.TestCase):

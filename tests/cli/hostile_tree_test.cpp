@@ -98,6 +98,16 @@ void giveToNobody(const std::string& root)
         ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNoGroup), 0) << entry.path();
 }
 
+// The tree handed to nobody, but for the folder "private", root's alone,
+// holding a folder `name`.
+void makeInPrivateFolder(const TempTree& t, const std::string& name)
+{
+    test_support::makeFolders(t / ("private/" + name));
+    giveToNobody(t.path());
+    ASSERT_EQ(::lchown((t / "private").c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod((t / "private").c_str(), 0700), 0);
+}
+
 void link(const std::string& target, const std::string& at)
 {
     ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
@@ -272,6 +282,16 @@ const HostileCase kCases[] = {
      },
      {"src", "dest", "Cat"}, {"src"}, 1,
      "ordivex-cli: Cannot create file {T}/dest/Cat/res/estilo.css: Permission denied\n",
+     true},
+    {"source under a folder only its owner may enter",
+     [](const TempTree& t) { makeInPrivateFolder(t, "src"); },
+     {"private/src", "dest", "Cat"}, {"."}, 2,
+     "ordivex-cli: cannot list 'private/src': Permission denied\n",
+     true},
+    {"destination under a folder only its owner may enter",
+     [](const TempTree& t) { makeInPrivateFolder(t, "dest"); },
+     {"src", "private/dest", "Cat"}, {"."}, 2,
+     "ordivex-cli: cannot write into 'private/dest': Permission denied\n",
      true},
     {"source deeper than the system's path limit",
      [](const TempTree& t) { test_support::makeDeepFolders(t.path(), kDeep + "/inner", "note.txt", "x"); },

@@ -333,6 +333,7 @@ TEST_F(Shelf, TakesDestinationAloneAndNoListingOption)
         {{"--shelf", "--depth", "1", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
         {{"--shelf", "--search", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
         {{"--shelf", "--exclude-system", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
+        {{"--shelf", "--archives", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
         {{"--shelf", "--export", "csv", "dest"}, "cannot rebuild the shelf alone: it takes no listing option"},
         {{"--shelf", "dest", "B"}, "cannot list: expected SOURCE DESTINATION NAME, got 2 arguments"},
         {{"--shelf", "--search", "discoA", "dest", "estante"},

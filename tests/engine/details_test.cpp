@@ -7,6 +7,7 @@
 #include "engine/listing.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
+#include "fixed_zone.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +24,9 @@ using test_support::TempTree;
 namespace {
 
 // Local time three hours behind UTC all year: no time-zone data needed.
-class FixedZone {
+class FixedZone : public test_support::FixedZone {
 public:
-    FixedZone()
-    {
-        if (const char* zone = std::getenv("TZ"))
-            saved_ = zone, hadZone_ = true;
-        ::setenv("TZ", "BRT3", 1);
-        ::tzset();
-    }
-    ~FixedZone()
-    {
-        if (hadZone_)
-            ::setenv("TZ", saved_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::string saved_;
-    bool hadZone_ = false;
+    FixedZone() : test_support::FixedZone("BRT3") {}
 };
 
 // 2005-07-14 13:32:10 UTC, 10:32 in the fixed zone.

@@ -87,4 +87,24 @@ TEST(PageFormatHeading, PathIsPageText)
                   kTail);
 }
 
+// A sub-folder whose page folder has another name: its link leads there, its
+// line still shows its own name, and the siblings around it are untouched.
+TEST(PageFormatMovedPageFolder, LinkLeadsToThePageFolderTextShowsTheName)
+{
+    DirList table("/backup/2024", 0);
+    for (const char* name : {"..", "FOTOS", "Fotos", "a:b", "z"})
+        table.add(name, kFolder);
+    const sub_page_folders::Moves moved = {
+        {2, "F%6F%74%6F%73", page_folder_names::Reason::SharesFolder, 1},
+        {3, "a%3Ab", page_folder_names::Reason::Refused, 3},
+    };
+    page_format::PageOptions options;
+    options.moved = &moved;
+    EXPECT_EQ(page_format::pageText(table, 1, options),
+              kHead + linked("#", folder("..")) + linked("sub/FOTOS/Lista.html", folder("FOTOS")) +
+                  linked("sub/F%256F%2574%256F%2573/Lista.html", folder("Fotos")) +
+                  linked("sub/a%253Ab/Lista.html", folder("a:b")) + linked("sub/z/Lista.html", folder("z")) +
+                  kTail);
+}
+
 } // namespace

@@ -19,7 +19,7 @@ cases=(
   "--dep => --depth"
   "--s => --search --shelf"
   "--no => --no-files"
-  "- => --depth --details --exclude --exclude-system --export --help --jobs --no-files --quiet --search --shelf --version"
+  "- => --archives --depth --details --exclude --exclude-system --export --help --jobs --no-files --quiet --search --shelf --version"
   "--exp => --export"
   "--export | => csv json"
   "--export = j => json"

@@ -58,8 +58,9 @@ TEST(FilePathRelative, IsMadeAbsoluteAgainstTheCurrentFolder)
 
 TEST(LongPaths, AListingFarPast260CharactersIsWhole)
 {
-    // Three levels of 120-character names, one of them ending in a dot: the
-    // deepest source folder and its page lie well past 260 characters.
+    // Three levels of 120-character names, one of them ending in a dot (read
+    // as it is, its page folder written "%2E" at the end): the deepest source
+    // folder and its page lie well past 260 characters.
     test_support::TempTree tree;
     const std::string a(120, 'a'), b(119, 'b'), c(120, 'c');
     const std::string relative = a + "/" + b + "./" + c;
@@ -74,7 +75,7 @@ TEST(LongPaths, AListingFarPast260CharactersIsWhole)
                   platform::StringList(resources::styleSheetLines()));
 
     const auto pages = test_support::treeDigest(tree / "out");
-    const std::string deepest = "Lista/sub/" + a + "/sub/" + b + "./sub/" + c;
+    const std::string deepest = "Lista/sub/" + a + "/sub/" + b + "%2E/sub/" + c;
     ASSERT_GT((tree / "out/" + deepest).size(), 400u);
     EXPECT_EQ(pages.count(deepest + "/Lista.html"), 1u);
     EXPECT_EQ(pages.count(deepest + "/res/estilo.css"), 1u);
@@ -82,7 +83,8 @@ TEST(LongPaths, AListingFarPast260CharactersIsWhole)
     EXPECT_NE(page.find("> fim.txt<br>"), std::string::npos);
     EXPECT_NE(page.find("<h2>Listando " + tree / ("source/" + relative) + "</h2>"), std::string::npos);
     const std::string middle = test_support::readFile(tree / ("out/Lista/sub/" + a + "/Lista.html"));
-    EXPECT_NE(middle.find("<a href='sub/" + b + "./Lista.html'>"), std::string::npos);
+    EXPECT_NE(middle.find("<a href='sub/" + b + "%252E/Lista.html'>"), std::string::npos);
+    EXPECT_NE(middle.find("> " + b + ".<br>"), std::string::npos);
 }
 
 } // namespace

@@ -500,9 +500,11 @@ def first_page_run(wine, display, args, shots, dpi):
     check(wizard.finish(), "Alt+A on page 1 ends the program")
 
 
-# What the program may link: the Win32 API's user interface, the shell and the
-# C runtime, nothing more.
-ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll"}
+# What the program may link: the Win32 API's user interface, the shell, the
+# C runtime, and the system's cryptography calls the archive library links
+# (advapi32), nothing more.
+ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll",
+                "advapi32.dll"}
 
 
 def check_imports(exe):

@@ -2,9 +2,10 @@
 """The Windows build against the Linux build, under Wine: the same tree, named
 in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
-system writes it); with sizes, dates and the search page too, and with names
-left out and the exports; the shelf of listings the Windows build made, the
-same from both. Then a drive root, C:\\, as the source and as the
+system writes it); with sizes, dates and the search page too, with names
+left out and the exports, and for a folder of archives of every format listed
+with --archives; the shelf of listings the Windows build made, the same from
+both. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -24,6 +25,7 @@ from pathlib import Path
 
 WINDOWS_CLI = None
 LINUX_CLI = None
+MAKE_ARCHIVES = Path(__file__).resolve().parents[1] / 'fixtures' / 'archives' / 'make-archives'
 
 # A dict is a folder, None a file.
 SOURCE_TREE = {
@@ -45,6 +47,30 @@ SOURCE_TREE = {
     "mãe's.txt": None,
     'Zeta.txt': None,
 }
+
+
+# Their page folders on Windows, which neither Explorer nor a browser opens
+# under those names: every other page byte is the Linux build's.
+WINDOWS_PAGE_FOLDERS = {'con': '%63on', 'fim.': 'fim%2E', 'espaço ': 'espaço%20'}
+
+
+def link_part(name):
+    """A page folder's name as the pages write it in a link."""
+    return ''.join(chr(b) if 0x20 <= b < 0x7f and chr(b) not in '#%?\\' else '%%%02X' % b
+                   for b in name.encode()).encode()
+
+
+def as_linux_names(relative):
+    """A path below the Windows build's page folder as the Linux build names it."""
+    parts = relative.split('/')
+    linux = {windows: name for name, windows in WINDOWS_PAGE_FOLDERS.items()}
+    return '/'.join(linux.get(part, part) for part in parts)
+
+
+def with_linux_links(data):
+    for name, windows in WINDOWS_PAGE_FOLDERS.items():
+        data = data.replace(b'sub/' + link_part(windows) + b'/', b'sub/' + link_part(name) + b'/')
+    return data
 
 
 def build(folder, tree):
@@ -84,6 +110,17 @@ def files_below(root):
     return sorted(str(p.relative_to(root)) for p in root.rglob('*') if p.is_file())
 
 
+def windows_files_below(root):
+    """The Windows build's files, by the names the Linux build gives them."""
+    return sorted(as_linux_names(relative) for relative in files_below(root))
+
+
+def windows_file(root, relative):
+    for name, windows in WINDOWS_PAGE_FOLDERS.items():
+        relative = '/'.join(windows if part == name else part for part in relative.split('/'))
+    return with_linux_links((root / relative).read_bytes())
+
+
 class SamePagesAsLinux(unittest.TestCase):
 
     def setUp(self):
@@ -104,16 +141,19 @@ class SamePagesAsLinux(unittest.TestCase):
         self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
         self.assertEqual(windows.stdout.decode(),
                          windows_path(self.work / 'windows' / 'Catálogo' / 'Lista.html') + '\n')
-        self.assertEqual(windows.stderr, b'')
+        renamed = sorted('ordivex-cli: page folder of %s written as %s: the destination cannot hold its name'
+                         % (windows_path(self.source / name), windows)
+                         for name, windows in WINDOWS_PAGE_FOLDERS.items())
+        self.assertEqual(sorted(windows.stderr.decode().splitlines()), renamed)
 
         linux_root = self.work / 'linux' / 'Catálogo'
         windows_root = self.work / 'windows' / 'Catálogo'
-        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertEqual(windows_files_below(windows_root), files_below(linux_root))
         self.assertIn('sub/Férias 2005/sub/日本/Lista.html', files_below(linux_root))
         for relative in files_below(linux_root):
             with self.subTest(file=relative):
                 expected = (linux_root / relative).read_bytes()
-                actual = (windows_root / relative).read_bytes()
+                actual = windows_file(windows_root, relative)
                 if not relative.endswith('Lista.html'):
                     self.assertEqual(actual, expected)
                     continue
@@ -127,31 +167,31 @@ class SamePagesAsLinux(unittest.TestCase):
                 self.assertEqual(actual_lines[1], start + b'Z:' + path.replace(b'/', b'\\') + end)
                 self.assertEqual(actual_lines[:1] + actual_lines[2:], expected_lines[:1] + expected_lines[2:])
 
-    def list_with_both(self, options, name):
-        """The source listed by both builds with `options` as `name`; their
-        page folders, which must hold the same files."""
+    def list_with_both(self, options, name, source=None, status=0):
+        """The source (or `source`) listed by both builds with `options` as
+        `name`, each ending with `status`; their page folders, which must hold
+        the same files."""
+        source = source or self.source
         (self.work / 'linux').mkdir()
         (self.work / 'windows').mkdir()
-        linux = run([LINUX_CLI, *options, str(self.source), str(self.work / 'linux'), name])
-        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
-        windows = run_windows(*options, windows_path(self.source), windows_path(self.work / 'windows'),
-                              name)
-        self.assertEqual(windows.returncode, 0, windows.stderr.decode(errors='replace'))
+        linux = run([LINUX_CLI, *options, str(source), str(self.work / 'linux'), name])
+        self.assertEqual(linux.returncode, status, linux.stderr.decode(errors='replace'))
+        windows = run_windows(*options, windows_path(source), windows_path(self.work / 'windows'), name)
+        self.assertEqual(windows.returncode, status, windows.stderr.decode(errors='replace'))
+        self.windows_stderr = windows.stderr
         linux_root = self.work / 'linux' / name
         windows_root = self.work / 'windows' / name
-        self.assertEqual(files_below(windows_root), files_below(linux_root))
+        self.assertEqual(windows_files_below(windows_root), files_below(linux_root))
         return linux_root, windows_root
 
-    def test_sizes_dates_and_the_search_page_match_too(self):
-        linux_root, windows_root = self.list_with_both(
-            ['--quiet', '--depth', '2', '--details', '--search'], 'Busca')
-        self.assertIn('busca.html', files_below(linux_root))
-        top = (linux_root / 'Lista.html').read_bytes()
-        self.assertIn(b'<span class=det>', top)
+    def assert_same_bytes_and_search_data(self, linux_root, windows_root):
+        """Every file the same, the paths as each system writes them apart;
+        the search data the same folders and pages, numbered in the order
+        each file system lists the source's sub-folders."""
         for relative in files_below(linux_root):
             with self.subTest(file=relative):
                 expected = (linux_root / relative).read_bytes()
-                actual = linux_paths((windows_root / relative).read_bytes())
+                actual = linux_paths(windows_file(windows_root, relative))
                 if relative.endswith('registro.txt'):
                     # What the volumes report, the date and the pieces' digests (the
                     # data numbers folders in each system's order) are each run's own.
@@ -159,23 +199,45 @@ class SamePagesAsLinux(unittest.TestCase):
                     self.assertEqual(counted.findall(actual), counted.findall(expected))
                     self.assertEqual(len(counted.findall(actual)), 3)
                     continue
-                if relative == 'busca.html':
-                    # The record it shows, as above.
+                if relative.endswith('busca.html'):
+                    # The record it shows, as above, and the separator its
+                    # script splits folders at.
                     record = re.compile(rb'<p id="registro">.*?</p>', re.S)
                     self.assertEqual(len(record.findall(expected)), 1)
                     actual, expected = record.sub(b'', actual), record.sub(b'', expected)
-                    # And the separator its script splits folders at.
                     actual = actual.replace(b'separador: "\\\\" }', b'separador: "/" }')
                 if not relative.endswith('.js'):
                     self.assertEqual(actual, expected)
                     continue
-                # The search data follows the walk, which meets sub-folders in
-                # the order each file system lists them: the same folders and
-                # pages, numbered in another order.
                 folders = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*")\)')
                 self.assertGreater(len(folders.findall(expected)), 5)
                 self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
                 self.assertEqual(len(actual), len(expected))
+
+    def test_sizes_dates_and_the_search_page_match_too(self):
+        linux_root, windows_root = self.list_with_both(
+            ['--quiet', '--depth', '2', '--details', '--search'], 'Busca')
+        self.assertIn('busca.html', files_below(linux_root))
+        top = (linux_root / 'Lista.html').read_bytes()
+        self.assertIn(b'<span class=det>', top)
+        self.assert_same_bytes_and_search_data(linux_root, windows_root)
+
+    def test_archives_list_the_same(self):
+        # The archives the other tests use, made by Debian's tools; the two
+        # big ones add nothing here.
+        made = self.work / 'made'
+        subprocess.run(['bash', str(MAKE_ARCHIVES), str(made)], check=True, capture_output=True)
+        source = self.work / 'Arquivos'
+        source.mkdir()
+        for name in ['tree.zip', 'tree.tar', 'tree.tar.gz', 'tree.tar.bz2', 'tree.tar.xz', 'tree.tar.zst',
+                     'tree.7z', 'tree.cpio', 'tree.iso', 'hostile.zip', 'hostile.tar', 'nested.tar',
+                     'codepage.zip', 'damaged.zip', 'encrypted.7z', 'fake.zip']:
+            shutil.copy2(made / name, source / name)
+        linux_root, windows_root = self.list_with_both(
+            ['--quiet', '--archives', '--depth', '3', '--details', '--search'], 'A', source, status=3)
+        self.assertEqual(self.windows_stderr.count(b'cannot read archive '), 2, self.windows_stderr)
+        self.assertIn('sub/tree.iso/sub/Música/Lista.html', files_below(linux_root))
+        self.assert_same_bytes_and_search_data(linux_root, windows_root)
 
     def test_the_shelf_of_windows_made_listings_is_the_one_linux_writes(self):
         windows_out = self.work / 'windows'
