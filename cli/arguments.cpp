@@ -142,7 +142,9 @@ std::string usageText()
     // Paths as this system writes them.
     const std::string pageFolder = std::string("DESTINATION") + platform::kPathSeparator + "NAME";
     const std::string topPage = pageFolder + platform::kPathSeparator + "Lista.html";
+    const std::string shelfPage = std::string("DESTINATION") + platform::kPathSeparator + "Estante.html";
     return "Usage: ordivex-cli [OPTION]... SOURCE DESTINATION NAME\n"
+           "  or:  ordivex-cli [--quiet] --shelf DESTINATION\n"
            "Catalogue the folder SOURCE as a tree of HTML pages in " + pageFolder + ".\n"
            "\n"
            "  --depth N     give sub-folders pages of their own down to N levels (" + kDepthRange + ",\n"
@@ -154,6 +156,10 @@ std::string usageText()
            "  --archives    list each archive (ZIP, TAR, 7z, ISO, ...) as a folder, with\n"
            "                its entries, read from its headers; nested archives are\n"
            "                listed as files\n"
+           "  --shelf       rebuild the shelf of DESTINATION, " + shelfPage + ",\n"
+           "                from the listings in it (after the listing, if one is\n"
+           "                given): one search across every listing made with --search,\n"
+           "                naming the volume each was made from\n"
            "  -j, --jobs N  read folders and write pages with N threads (" + kJobsRange + ",\n"
            "                or auto, the default: one on an optical disc, else " +
            std::to_string(auto_jobs::kAutoJobs) + ")\n"
@@ -178,7 +184,8 @@ std::string usageText()
            "  -h, --help    show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
-           "On success the path of the top page, " + topPage + ", is printed.\n"
+           "On success the path of the top page, " + topPage + ", is printed,\n"
+           "then, with --shelf, that of the shelf.\n"
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
@@ -188,7 +195,9 @@ std::string usageText()
            "cannot hold, or would fold onto a sibling's, gets a page folder of another\n"
            "name, named on stderr (the exit status stays 0). After a failure with more\n"
            "than one job, which pages besides those of the failing folder and its\n"
-           "ancestors were written may differ from run to run.\n";
+           "ancestors were written may differ from run to run. With --shelf, 3 also when\n"
+           "a listing's search data fails its checks (each is named on stderr and left\n"
+           "out of the shelf's search).\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,
@@ -196,6 +205,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
 {
     std::vector<std::string> positional;
     bool optionsEnded = false;
+    // Whether an option that only a listing takes was given.
+    bool listingOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -210,12 +221,18 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             return true;
         } else if (arg == "--no-files") {
             parsed.listFiles = false;
+            listingOptions = true;
         } else if (arg == "--details") {
             parsed.details = true;
+            listingOptions = true;
         } else if (arg == "--search") {
             parsed.search = true;
+            listingOptions = true;
         } else if (arg == "--archives") {
             parsed.archives = true;
+            listingOptions = true;
+        } else if (arg == "--shelf") {
+            parsed.shelf = true;
         } else if (arg == "--quiet" || arg == "-q") {
             parsed.quiet = true;
         } else if (arg == "--depth" || arg.starts_with("--depth=")) {
@@ -229,6 +246,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             } else {
                 value = arg.substr(std::string_view("--depth=").size());
             }
+            listingOptions = true;
             if (!parseDepth(value, parsed.depth)) {
                 error = cannot("use " + quoted(value) + " as the depth",
                                "give a whole number from " + kDepthRange);
@@ -247,6 +265,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             } else {
                 value = arg.substr(arg.starts_with("--jobs=") ? std::string_view("--jobs=").size() : 2);
             }
+            listingOptions = true;
             if (!parseJobs(value, parsed.jobs)) {
                 error = cannot("use " + quoted(value) + " as the number of jobs",
                                "give a whole number from " + kJobsRange + ", or auto");
@@ -254,7 +273,9 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
             }
         } else if (arg == "--exclude-system") {
             parsed.exclusions.addSystemNames();
+            listingOptions = true;
         } else if (isOption(arg, "--exclude")) {
+            listingOptions = true;
             std::string pattern;
             if (!optionValue(args, i, "--exclude", "a pattern", pattern, error))
                 return false;
@@ -264,6 +285,7 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
                 return false;
             }
         } else if (isOption(arg, "--export")) {
+            listingOptions = true;
             std::string format;
             if (!optionValue(args, i, "--export", "csv or json", format, error))
                 return false;
@@ -281,6 +303,23 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
         }
     }
 
+    if (parsed.shelf && positional.size() == 1) {
+        if (listingOptions) {
+            error = cannot("rebuild the shelf alone", "it takes no listing option but --quiet (see --help)");
+            return false;
+        }
+        if (positional[0].empty()) {
+            error = cannot(kWriteInto + quoted(""), "an empty path names no folder");
+            return false;
+        }
+        parsed.listing = false;
+        parsed.destination = platform::absoluteFolderPath(positional[0], currentFolder);
+        if (const std::string problem = folderProblem(parsed.destination); !problem.empty()) {
+            error = cannot(kWriteInto + quoted(positional[0]), problem);
+            return false;
+        }
+        return true;
+    }
     if (positional.size() != 3) {
         error = cannot("list", "expected SOURCE DESTINATION NAME, got " + std::to_string(positional.size()) +
                                    " argument" + (positional.size() == 1 ? "" : "s") + " (see --help)");
@@ -306,6 +345,10 @@ bool parseArguments(const std::vector<std::string>& args, const std::string& cur
     if (!nameIsUsable(parsed.name)) {
         error = cannot(kNameListing + quoted(parsed.name),
                        "a name must not be empty, '.' or '..', " + std::string(kNameRule));
+        return false;
+    }
+    if (parsed.shelf && parsed.name == page_tree::kShelfDataFolder) {
+        error = cannot(kNameListing + quoted(parsed.name), "with --shelf, the shelf keeps its data there");
         return false;
     }
     const std::size_t nameLimit = platform::Folder::open(parsed.destination).nameLimit();

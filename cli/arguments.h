@@ -2,7 +2,8 @@
 // The command line of ordivex-cli:
 //   ordivex-cli [--no-files] [--depth N] [--details] [--search] [--archives]
 //               [--jobs N|auto] [--quiet] [--exclude PATTERN]... [--exclude-system]
-//               [--export csv|json]... SOURCE DESTINATION NAME
+//               [--export csv|json]... [--shelf] SOURCE DESTINATION NAME
+//   ordivex-cli [--quiet] --shelf DESTINATION
 
 #include "engine/exclusion.h"
 
@@ -19,6 +20,8 @@ struct Arguments {
     bool quiet = false;
     bool details = false; // sizes and dates after the names
     bool search = false;  // the search page beside the top page
+    bool shelf = false;   // the shelf of DESTINATION rebuilt afterwards
+    bool listing = true;  // false: the shelf alone
     exclusion::Rules exclusions; // what the listing leaves out
     bool exportCsv = false;   // listagem.csv in the top page folder
     bool exportJson = false;  // listagem.jsonl in the top page folder

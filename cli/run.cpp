@@ -12,15 +12,20 @@
 #include "engine/listing.h"
 #include "engine/page_folder_check.h"
 #include "engine/page_tree.h"
+#include "engine/entry_details.h"
+#include "engine/listing_record.h"
+#include "engine/shelf.h"
 #include "platform/console.h"
 #include "platform/exception.h"
 #include "platform/path.h"
+#include "platform/volume.h"
 #include "resources/icons.h"
 #include "resources/search_page.h"
 #include "resources/stylesheet.h"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace cli {
@@ -100,18 +105,7 @@ private:
     int unreadFolders_ = 0;
 };
 
-// The style sheet grows only for listings with sizes and dates.
-std::vector<std::string> styleSheetFor(const Arguments& parsed)
-{
-    std::vector<std::string> lines = resources::styleSheetLines();
-    if (parsed.details) {
-        const auto& more = resources::detailsStyleLines();
-        lines.insert(lines.end(), more.begin(), more.end());
-    }
-    return lines;
-}
-
-listing::Options listingOptions(const Arguments& parsed)
+listing::Options listingOptions(const Arguments& parsed, std::string_view searchPage)
 {
     listing::Options options;
     options.listFiles = parsed.listFiles;
@@ -120,7 +114,13 @@ listing::Options listingOptions(const Arguments& parsed)
     options.archives = parsed.archives;
     options.details = parsed.details;
     options.search = parsed.search;
-    options.searchPage = resources::searchPageTemplate();
+    options.searchPage = searchPage;
+    if (parsed.search) {
+        // What the listing records of where it came from, before the walk.
+        options.record.source = parsed.source;
+        options.record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
+        options.record.volume = platform::volumeOf(parsed.source);
+    }
     if (!parsed.exclusions.empty())
         options.exclusions = &parsed.exclusions;
     if (parsed.exportCsv)
@@ -155,6 +155,29 @@ int show(std::FILE* out, std::FILE* err, const std::string& text)
     return 0;
 }
 
+// Rebuilds the shelf of the destination; the exit status, as for a listing.
+int rebuildShelf(const Arguments& parsed, std::FILE* out, std::FILE* err)
+{
+    shelf::Outcome outcome;
+    try {
+        outcome = shelf::build(parsed.destination, resources::withScript(resources::shelfPageTemplate()));
+    } catch (const platform::Exception& failure) {
+        report(err, withReason(failure));
+        return kExitFailed;
+    } catch (const std::exception& failure) {
+        report(err, cannot("rebuild the shelf", failure.what()));
+        return kExitFailed;
+    }
+    for (const shelf::Refusal& refusal : outcome.refused)
+        report(err, cannot("search listing " + quoted(refusal.listing),
+                           refusal.reason + "; it is left out of the shelf"));
+    if (show(out, err, platform::joinPath(parsed.destination, page_tree::kShelfPageFile) + "\n") != 0)
+        return kExitFailed;
+    return outcome.refused.empty() ? 0 : kExitFoldersUnread;
+}
+
+int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool progressToTerminal);
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const std::string& currentFolder, std::FILE* out,
@@ -174,10 +197,21 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     case Arguments::Action::Run:
         break;
     }
+    const int listed = parsed.listing ? runListing(parsed, out, err, progressToTerminal) : 0;
+    if (!parsed.shelf || (listed != 0 && listed != kExitFoldersUnread))
+        return listed;
+    const int shelved = rebuildShelf(parsed, out, err);
+    return shelved != 0 ? shelved : listed;
+}
 
+namespace {
+
+int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool progressToTerminal)
+{
+    const std::string searchPage = resources::withScript(resources::searchPageTemplate());
     const platform::Picture dirIcon(resources::folderIconBmp());
     const platform::Picture fileIcon(resources::fileIconBmp());
-    const platform::StringList css(styleSheetFor(parsed));
+    const platform::StringList css(resources::styleSheetFor(resources::styleSheetLines(), parsed.details));
 
     std::unique_ptr<ProgressLine> progress;
     if (progressToTerminal && !parsed.quiet)
@@ -189,7 +223,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
     list.listName = parsed.name;
     list.outDir = parsed.destination;
     try {
-        listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed), &observer);
+        listing::make(list, {dirIcon, fileIcon, css}, listingOptions(parsed, searchPage), &observer);
     } catch (const page_folder_check::EPageFolderOverlap& overlap) {
         observer.endProgress();
         report(err, overlapMessage(overlap.overlap(), topFolder, parsed.source));
@@ -210,5 +244,7 @@ int run(const std::vector<std::string>& args, const std::string& currentFolder, 
         return kExitFailed;
     return observer.unreadFolders() > 0 ? kExitFoldersUnread : 0;
 }
+
+} // namespace
 
 } // namespace cli

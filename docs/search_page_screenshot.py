@@ -13,12 +13,12 @@ import sys
 from pathlib import Path
 
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE.parent / 'tests' / 'browser'))
 from headless_chromium import Browser  # noqa: E402
+from search_pages import open_loaded  # noqa: E402
 
 EXAMPLE = {
     'Fotos': {
@@ -67,9 +67,7 @@ def main():
         try:
             driver = browser.driver
             driver.set_window_size(760, 420)
-            driver.get((Path(work) / 'catálogos' / 'backup' / 'busca.html').as_uri())
-            WebDriverWait(driver, 10).until(
-                lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
+            open_loaded(driver, (Path(work) / 'catálogos' / 'backup' / 'busca.html').as_uri(), seconds=10)
             driver.find_element(By.ID, 'busca').send_keys('ferias')
             driver.save_screenshot(options.out)
         finally:

@@ -52,10 +52,14 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
         walked.listeners.push_back(&details.emplace(options.jobs));
     page_writer::PageWriter pages(options.depth, {options.details, options.search});
     walked.listeners.push_back(&pages);
+    // And what the listing records of itself beside its search data.
     InOrder inOrder;
     std::optional<search_index::SearchIndex> index;
-    if (options.search)
+    std::optional<listing_record::Recorder> recorder;
+    if (options.search) {
         inOrder.add(index.emplace(top.outDir, top.listName, options.depth));
+        walked.listeners.push_back(&recorder.emplace(options.record));
+    }
     std::deque<listing_export::ListingExport> exports;
     for (const export_records::Format format : options.exports)
         inOrder.add(exports.emplace_back(top.outDir, top.listName, top.path, format, options.details));
@@ -65,7 +69,7 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
 
     walk::run(top, resources, walked);
     if (index)
-        index->finish(options.searchPage, top.path);
+        index->finish(options.searchPage, recorder->record());
     for (listing_export::ListingExport& exported : exports)
         exported.finish();
 }

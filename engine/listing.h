@@ -3,6 +3,7 @@
 // listens to it, chosen by the options. This is the one place where a new
 // kind of output joins the walk.
 
+#include "engine/listing_record.h"
 #include "engine/export_records.h"
 #include "engine/page_folder.h"
 
@@ -27,9 +28,12 @@ struct Options {
     // Sizes and dates after each name.
     bool details = false;
     // The search page and its data beside the top page, from this template
-    // (see search_index::SearchIndex::finish).
+    // (see search_index::SearchIndex::finish), with the listing's record:
+    // what the walk does not know of it (its source as given, its volume,
+    // the date of the run).
     bool search = false;
     std::string_view searchPage;
+    listing_record::Record record;
     // What is left out of every output; nothing when null.
     const exclusion::Rules* exclusions = nullptr;
     // The export files beside the top page, one per format.

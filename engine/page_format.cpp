@@ -37,6 +37,8 @@ constexpr std::string_view kSamePage = "#";
 constexpr std::string_view kSearchLinkStart = "<p><a href='";
 constexpr std::string_view kSearchLinkEnd = "'>Buscar na listagem</a></p>";
 constexpr std::string_view kDetailsStart = "<span class=det>";
+constexpr std::string_view kIsolateStart = "<bdi>";
+constexpr std::string_view kIsolateEnd = "</bdi>";
 constexpr std::string_view kDetailsSeparator = " &#183; ";
 constexpr std::string_view kDetailsEnd = "</span>";
 
@@ -150,10 +152,16 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
         line.append(kIconStart);
         line.append(isFolder ? kFolderIcon : kFileIcon);
         line.append(kIconEnd);
-        page_text::appendText(line, name);
-        if (options.details != nullptr) {
-            if (const auto& details = (*options.details)[static_cast<std::size_t>(k)])
-                appendDetails(line, isFolder, *details, times);
+        const auto* details = options.details != nullptr ? &(*options.details)[static_cast<std::size_t>(k)] : nullptr;
+        if (details != nullptr && details->has_value()) {
+            // Isolated, so a name that turns the writing direction (U+202E)
+            // does not carry its size and date along with it.
+            line.append(kIsolateStart);
+            page_text::appendText(line, name);
+            line.append(kIsolateEnd);
+            appendDetails(line, isFolder, **details, times);
+        } else {
+            page_text::appendText(line, name);
         }
         line.append(kEntryEnd);
         if (linked) {

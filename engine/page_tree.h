@@ -20,6 +20,11 @@ inline constexpr std::string_view kFileIconFile = "ImgArq.bmp";
 // and the folder of its data pieces.
 inline constexpr std::string_view kSearchPageFile = "busca.html";
 inline constexpr std::string_view kSearchDataFolder = "busca";
+// In the search data folder: what the listing records of itself.
+inline constexpr std::string_view kSearchRecordFile = "registro.txt";
+// The shelf of a destination: its page beside the listings, and its data.
+inline constexpr std::string_view kShelfPageFile = "Estante.html";
+inline constexpr std::string_view kShelfDataFolder = "estante";
 
 // The entry every page lists first, by which it climbs back to its parent's
 // page; it is how a page links back, not an entry of the folder.

@@ -3,88 +3,21 @@
 #include "engine/Dirlist.h"
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
-#include "platform/create_file.h"
+#include "platform/read_file.h"
+#include "platform/streamed_save.h"
 #include "platform/path.h"
-#include "platform/utf8.h"
 
-#include <array>
-#include <cstdio>
 #include <utility>
 
 namespace search_index {
-namespace {
-
-void appendUnicodeEscape(std::string& out, std::uint32_t unit)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out.append("\\u");
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out.push_back(kHex[(unit >> shift) & 0x0Fu]);
-}
-
-bool isPlainScriptByte(unsigned char byte)
-{
-    return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<' &&
-           byte != '>' && byte != '&';
-}
-
-void replaceAll(std::string& text, std::string_view placeholder, std::string_view value)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-}
-
-} // namespace
-
-void appendScriptString(std::string& out, std::string_view bytes)
-{
-    out.push_back('"');
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (isPlainScriptByte(byte)) {
-            out.push_back(static_cast<char>(byte));
-            ++i;
-        } else if (byte == '"' || byte == '\\') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(byte));
-            ++i;
-        } else if (byte < 0x80) {
-            appendUnicodeEscape(out, byte);
-            ++i;
-        } else {
-            std::uint32_t codePoint = 0;
-            const std::size_t length = platform::decodeUtf8Sequence(bytes.substr(i), codePoint);
-            // Shown as the pages show it: C1 controls too as the replacement.
-            if (length == 0 || page_text::isC1Control(codePoint)) {
-                appendUnicodeEscape(out, 0xFFFD);
-                i += length == 0 ? 1 : length;
-                continue;
-            }
-            if (codePoint < 0x10000) {
-                appendUnicodeEscape(out, codePoint);
-            } else {
-                const std::uint32_t offset = codePoint - 0x10000;
-                appendUnicodeEscape(out, 0xD800 + (offset >> 10));
-                appendUnicodeEscape(out, 0xDC00 + (offset & 0x3FFu));
-            }
-            i += length;
-        }
-    }
-    out.push_back('"');
-}
-
-std::string pieceName(std::size_t piece)
-{
-    std::array<char, 32> number{};
-    std::snprintf(number.data(), number.size(), "%04zu", piece);
-    return std::string("dados-") + number.data() + ".js";
-}
-
 std::string pieceFile(std::size_t piece)
 {
     return platform::joinPath(page_tree::kSearchDataFolder, pieceName(piece));
+}
+
+std::string recordFile()
+{
+    return platform::joinPath(page_tree::kSearchDataFolder, page_tree::kSearchRecordFile);
 }
 
 SearchIndex::SearchIndex(std::string destination, std::string listName, std::int32_t maxLevel,
@@ -93,10 +26,9 @@ SearchIndex::SearchIndex(std::string destination, std::string listName, std::int
       listName_(std::move(listName)),
       top_(page_tree::pageFolder(destination_, listName_)),
       maxLevel_(maxLevel),
-      pieceBytes_(pieceBytes),
+      writer_([this](std::size_t piece, const std::string& bytes) { save(piece, bytes); }, pieceBytes),
       waiting_(static_cast<std::size_t>(maxLevel < 0 ? 1 : maxLevel + 1))
 {
-    piece_.reserve(pieceBytes_ + pieceBytes_ / 8);
 }
 
 std::string SearchIndex::pageUrl(const std::string& pageFolder) const
@@ -127,12 +59,7 @@ void SearchIndex::pageWritten(const walk::Folder& folder)
 void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& moved, const std::string& url)
 {
     const std::int64_t id = nextFolder_++;
-    const std::string idText = std::to_string(id);
-    piece_.append("ordivexBusca.pasta(").append(idText).push_back(',');
-    appendScriptString(piece_, sorted.path);
-    piece_.push_back(',');
-    appendScriptString(piece_, url);
-    piece_.append(");\n");
+    writer_.folder(id, sorted.path, url);
 
     const auto level = static_cast<std::size_t>(sorted.level < 0 ? 0 : sorted.level);
     const bool subFoldersHavePages =
@@ -140,80 +67,81 @@ void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& move
     static const std::unordered_map<std::string, std::int64_t> kNone;
     const auto& childPages = subFoldersHavePages ? waiting_[level + 1] : kNone;
 
-    // One itens call per folder, cut where a piece fills up.
-    std::string folders;
-    std::size_t inCall = 0;
     // A sub-folder's page waits under its page folder's name.
     sub_page_folders::Cursor pageFolders(&moved);
-    const auto closeCall = [&] {
-        if (inCall == 0)
-            return;
-        piece_.append("],[").append(folders).append("]);\n");
-        folders.clear();
-        inCall = 0;
-    };
     for (std::int32_t k = 0; k < sorted.count(); ++k) {
         const std::string_view name = sorted.nameRef(k);
         if (name == page_tree::kParentName)
             continue;
-        piece_.append(inCall == 0 ? "ordivexBusca.itens(" + idText + ",[" : ",");
-        appendScriptString(piece_, name);
-        if (sorted.kindAt(k) == DirList::kFolderMark) {
-            const auto own = childPages.find(std::string(pageFolders.pageFolder(k, name)));
-            if (!folders.empty())
-                folders.push_back(',');
-            folders.append(std::to_string(inCall)).push_back(',');
-            folders.append(own == childPages.end() ? "-1" : std::to_string(own->second));
+        const bool isFolder = sorted.kindAt(k) == DirList::kFolderMark;
+        std::int64_t ownPage = -1;
+        if (isFolder) {
+            if (const auto own = childPages.find(std::string(pageFolders.pageFolder(k, name)));
+                own != childPages.end())
+                ownPage = own->second;
         }
-        ++inCall;
+        writer_.item(name, isFolder, ownPage);
         ++entries_;
-        if (piece_.size() >= pieceBytes_) {
-            closeCall();
-            flush();
-        }
     }
-    closeCall();
+    writer_.endFolder();
 
     if (subFoldersHavePages)
         waiting_[level + 1].clear();
     if (sorted.level > 0 && level < waiting_.size())
         waiting_[level].insert_or_assign(sorted.listName, id);
-    flushIfFull();
 }
 
-void SearchIndex::flushIfFull()
+void SearchIndex::save(std::size_t piece, const std::string& bytes)
 {
-    if (piece_.size() >= pieceBytes_)
-        flush();
-}
-
-void SearchIndex::flush()
-{
-    if (written_ == 0) {
+    if (piece == 1) {
         // A folder that cannot be made is reported by the first save into it.
         topFolder_ = platform::Folder::open(destination_).makeChild(listName_);
         dataFolder_ = topFolder_.makeChild(page_tree::kSearchDataFolder);
     }
-    ++written_;
-    piece_.append("ordivexBusca.fim(").append(std::to_string(written_)).append(");\n");
-    platform::saveBytesIn(dataFolder_, pieceName(written_), piece_,
-                          platform::joinPath(top_, pieceFile(written_)));
-    piece_.clear();
+    platform::saveFile(dataFolder_, pieceName(piece), bytes, platform::joinPath(top_, pieceFile(piece)),
+                       platform::Existing::KeepWhenEqual);
 }
 
-void SearchIndex::finish(std::string_view pageTemplate, const std::string& sourcePath)
+void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record record)
 {
-    if (!piece_.empty() || written_ == 0)
-        flush();
+    writer_.finish();
+
+    record.name = listName_;
+    record.separator = std::string(1, platform::kPathSeparator);
+    record.pieces = writer_.seals();
+    // The free space moves with every file written anywhere on the volume:
+    // a listing whose record differs only in that and in its date keeps the
+    // record it has, so refreshing an unchanged listing writes nothing.
+    std::string old;
+    std::error_code unread;
+    listing_record::Record before;
+    std::string malformed;
+    if (platform::readFileIn(dataFolder_, page_tree::kSearchRecordFile, listing_record::kMaxRecordBytes, old,
+                             unread) &&
+        listing_record::parse(old, before, malformed)) {
+        listing_record::Record compared = before;
+        compared.date = record.date;
+        compared.volume.freeBytes = record.volume.freeBytes;
+        if (compared == record)
+            record = std::move(before);
+    }
+    platform::saveFile(dataFolder_, page_tree::kSearchRecordFile, listing_record::format(record),
+                       platform::joinPath(top_, recordFile()), platform::Existing::KeepWhenEqual);
+
     std::string origin;
-    page_text::appendText(origin, sourcePath);
-    std::string page(pageTemplate);
-    // The folder last: its name may hold anything, a placeholder too.
-    replaceAll(page, "{{PECAS}}", std::to_string(written_));
-    replaceAll(page, "{{ITENS}}", std::to_string(entries_));
-    replaceAll(page, "{{ORIGEM}}", origin);
-    platform::saveBytesIn(topFolder_, page_tree::kSearchPageFile, page,
-                          platform::joinPath(top_, page_tree::kSearchPageFile));
+    page_text::appendText(origin, record.source);
+    std::string separator;
+    appendScriptString(separator, record.separator);
+    const std::string pieces = std::to_string(writer_.pieces());
+    const std::string entries = std::to_string(entries_);
+    const std::string summary = listing_record::summaryHtml(record);
+    const std::string page = search_data::fillIn(pageTemplate, {{"{{PECAS}}", pieces},
+                                                                {"{{ITENS}}", entries},
+                                                                {"{{SEPARADOR}}", separator},
+                                                                {"{{REGISTRO}}", summary},
+                                                                {"{{ORIGEM}}", origin}});
+    platform::saveFile(topFolder_, page_tree::kSearchPageFile, page,
+                       platform::joinPath(top_, page_tree::kSearchPageFile), platform::Existing::KeepWhenEqual);
 }
 
 } // namespace search_index

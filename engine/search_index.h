@@ -5,21 +5,20 @@
 // top page, which the search page loads one after the other with
 // <script src>: a page opened from file:// may not read files any other way.
 //
-// A piece is a series of calls:
-//   ordivexBusca.pasta(ID, "folder as the pages show it", "its page, from the top");
-//   ordivexBusca.itens(FOLDER, ["name", ...], [index, OWN, ...]);
-//   ordivexBusca.fim(PIECE);
-// Folders get their IDs in the order the pages are told of, which must be the
-// order of a one-job walk (children before their parent, in the order the
-// folder read met them): the index listens behind walk::InWalkOrder, so every
-// ID is defined in the same piece or an earlier one and the files are the
-// same for any number of jobs. The
-// second list of `itens` names the entries that are folders, by their index in
-// the call, each with the ID of its own page or -1. Strings are pure ASCII:
-// everything else, and < > & and the line separators, as \uXXXX; any byte
-// that is not UTF-8, and a C1 control, as U+FFFD, as the pages show them. Links are %XX-escaped as the pages' links are,
-// so a name that is not UTF-8 still links exactly.
+// The pieces' form is search_data's. Folders get their IDs in the order the
+// pages are told of, which must be the order of a one-job walk (children
+// before their parent, in the order the folder read met them): the index
+// listens behind walk::InWalkOrder, so every ID is defined in the same piece
+// or an earlier one and the files are the same for any number of jobs. Links
+// are %XX-escaped as the pages' links are, so a name that is not UTF-8 still
+// links exactly.
+//
+// Beside the pieces the listing's record (listing_record) is saved, and the
+// search page shows it at its top. Every file is saved by the pages' rule: a
+// file that already holds its bytes is left untouched.
 
+#include "engine/listing_record.h"
+#include "engine/search_data.h"
 #include "engine/walk_listener.h"
 #include "platform/folder.h"
 
@@ -31,16 +30,14 @@
 
 namespace search_index {
 
-// A piece is written once it holds at least this many bytes.
-inline constexpr std::size_t kPieceBytes = 2u << 20;
+using search_data::appendScriptString;
+using search_data::kPieceBytes;
+using search_data::pieceName;
 
-// A name or path as a double-quoted script string holding only ASCII.
-void appendScriptString(std::string& out, std::string_view bytes);
-
-// The piece numbered `piece` (from 1): its name in busca/, and its path
-// relative to the top page folder.
-std::string pieceName(std::size_t piece);
+// The piece numbered `piece` (from 1): its path relative to the top page folder.
 std::string pieceFile(std::size_t piece);
+// The record's path relative to the top page folder.
+std::string recordFile();
 
 class SearchIndex : public walk::Listener {
 public:
@@ -50,20 +47,25 @@ public:
 
     // One call at a time, in the order of a one-job walk.
     void pageWritten(const walk::Folder& folder) override;
-    // Writes the last piece and the search page from its template, where
-    // {{ORIGEM}} becomes the source folder (as page text), {{PECAS}} the number
-    // of pieces and {{ITENS}} the number of entries. Raises as the saves do.
-    void finish(std::string_view pageTemplate, const std::string& sourcePath);
+    // Writes the last piece, the record and the search page from its
+    // template, where {{ORIGEM}} becomes the source folder (as page text),
+    // {{REGISTRO}} the record's summary, {{PECAS}} the number of pieces,
+    // {{ITENS}} the number of entries and {{SEPARADOR}} the paths' separator
+    // (as a script string). Raises as the saves do. `record` is the
+    // listing's (listing_record::Recorder's), to which the index adds the
+    // listing's name and its pieces' seals; a record already there that
+    // differs from the new one only in its date and the free space is kept,
+    // so refreshing an unchanged listing writes nothing.
+    void finish(std::string_view pageTemplate, listing_record::Record record);
 
     std::size_t entries() const { return entries_; }
-    std::size_t pieces() const { return written_; }
+    std::size_t pieces() const { return writer_.pieces(); }
 
 private:
     std::string pageUrl(const std::string& pageFolder) const;
     // Adds a sorted table to the data.
     void add(const DirList& sorted, const sub_page_folders::Moves& moved, const std::string& url);
-    void flushIfFull();
-    void flush();
+    void save(std::size_t piece, const std::string& bytes);
 
     std::string destination_;
     std::string listName_;
@@ -73,10 +75,9 @@ private:
     platform::Folder topFolder_;
     platform::Folder dataFolder_;
     std::int32_t maxLevel_;
-    std::size_t pieceBytes_;
-    std::string piece_;
-    std::size_t written_ = 0;
+    search_data::Writer writer_;
     std::size_t entries_ = 0;
+
     std::int64_t nextFolder_ = 0;
     // Per level, the IDs of the pages written whose parent's page is not yet:
     // the parent's table then finds its sub-folders' pages by name.

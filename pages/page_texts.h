@@ -50,7 +50,17 @@ inline constexpr std::string_view kSubFolders = "Adentrar em sub-diretórios";
 // Around the depth box: "Para até" N "níveis à partir da raíz."
 inline constexpr std::string_view kDepthBefore = "Para até";
 inline constexpr std::string_view kDepthAfter = "níveis à partir da raíz.";
+// The options beyond these (listing_options.h names them and their line).
+inline constexpr std::string_view kMoreOptions = "&Mais opções...";
 } // namespace settings
+
+// The dialog of page 2's "Mais opções...".
+namespace options {
+inline constexpr std::string_view kCaption = "ORDIVEX - Mais opções";
+inline constexpr std::string_view kTitle = "Mais opções da listagem:";
+inline constexpr std::string_view kOK = "&OK";
+inline constexpr std::string_view kCancelar = "&Cancelar";
+} // namespace options
 
 // Page 3: the result.
 namespace result {

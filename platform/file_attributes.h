@@ -14,4 +14,11 @@ inline constexpr std::uint32_t kAttributeNormal = 0x80u;
 
 std::uint32_t getFileAttributes(const std::string& path);
 
+// Whether `path` names a folder that exists (or a link to one).
+inline bool isExistingFolder(const std::string& path)
+{
+    const std::uint32_t attributes = getFileAttributes(path);
+    return attributes != kInvalidFileAttributes && (attributes & kAttributeDirectory) != 0;
+}
+
 } // namespace platform

@@ -51,6 +51,9 @@ public:
     // folder could not be made, the error is why. `made`, when given, tells
     // whether the folder was made just now (so it holds nothing yet).
     Folder makeChild(std::string_view name, bool* made = nullptr) const;
+    // The sub-folder `name` of this folder, opened without following a link
+    // in its place and never made: a link or a file there leaves it closed.
+    Folder openOwnChild(std::string_view name) const;
     // Removes the empty sub-folder `name` (the page tree's own probes);
     // false when it cannot.
     bool removeChild(std::string_view name) const;

@@ -32,7 +32,13 @@ QString pickedPath(const QString& chosen)
         platform::absoluteFolderPath(fileSystemBytes(chosen), fileSystemBytes(QDir::currentPath())));
 }
 
-std::optional<QString> askUser(const QString& title, QWidget* owner)
+QString& startedIn()
+{
+    static QString last;
+    return last;
+}
+
+std::optional<QString> askUser(const QString& title, QWidget* owner, const QString& startFolder)
 {
     QFileDialog dialog(owner, title);
     dialog.setFileMode(QFileDialog::Directory);
@@ -43,8 +49,9 @@ std::optional<QString> askUser(const QString& title, QWidget* owner)
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // The user's own folder, nothing chosen in advance.
-    dialog.setDirectory(QDir::homePath());
+    // Where it is told to open, else the user's own folder; nothing chosen
+    // in advance.
+    dialog.setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
@@ -55,20 +62,27 @@ std::optional<QString> askUser(const QString& title, QWidget* owner)
 
 } // namespace
 
-bool FolderDialog::selectDirectory(const QString& title, QString& path, QWidget* owner)
+bool FolderDialog::selectDirectory(const QString& title, QString& path, QWidget* owner,
+                                   const QString& startFolder)
 {
     caption() = title;
+    startedIn() = startFolder;
     std::optional<QString> answer;
     if (!queue().empty()) {
         answer = queue().front();
         queue().pop_front();
     } else {
-        answer = askUser(title, owner);
+        answer = askUser(title, owner, startFolder);
     }
     if (!answer)
         return false;
     path = pickedPath(*answer);
     return true;
+}
+
+QString FolderDialog::lastStartFolder()
+{
+    return startedIn();
 }
 
 void FolderDialog::queueAnswer(const QString& folder)

@@ -1,7 +1,8 @@
 #pragma once
 // The folder-browse call: Qt's own directory chooser (never the desktop's),
-// folders only, opened in the user's home folder with nothing chosen in
-// advance; it confirms existing folders and never creates one. Tests queue the
+// folders only, opened in the folder it is given or else the user's home
+// folder, with nothing chosen in advance; it confirms existing folders and
+// never creates one. Tests queue the
 // answers the next calls give instead of a dialog.
 
 #include <QString>
@@ -15,7 +16,8 @@ public:
     // True only when the user confirms; `path` then holds the folder's absolute
     // path, without a trailing "/" except for "/" itself. On cancel `path` is
     // left as it was.
-    static bool selectDirectory(const QString& caption, QString& path, QWidget* owner = nullptr);
+    static bool selectDirectory(const QString& caption, QString& path, QWidget* owner = nullptr,
+                                const QString& startFolder = QString());
 
     // Test seam: the next call confirms `folder` (made absolute like a real
     // answer) or is cancelled, without showing anything.
@@ -24,6 +26,8 @@ public:
     static int queuedAnswers();
     // The caption of the last call, answered from the queue or not.
     static QString lastCaption();
+    // The folder the last call opened in (empty: the home folder).
+    static QString lastStartFolder();
 };
 
 } // namespace gui

@@ -39,4 +39,13 @@ const std::vector<std::string>& detailsStyleLines()
     return lines;
 }
 
+std::vector<std::string> styleSheetFor(std::vector<std::string> lines, bool details)
+{
+    if (details) {
+        const auto& more = detailsStyleLines();
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    return lines;
+}
+
 } // namespace resources

@@ -64,6 +64,26 @@ void Application::run()
     }
 }
 
+void Application::runModal(PageFrame& dialog, PageFrame& owner)
+{
+    {
+        const ModalScope modal;
+        dialog.setEnabled(true);
+        dialog.show();
+        MSG message;
+        while (dialog.visible()) {
+            if (!dispatch(message)) {
+                // The program is ending: the outer loop must see it too.
+                dialog.hide();
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+        }
+    }
+    SetForegroundWindow(owner.window());
+    SetActiveWindow(owner.window());
+}
+
 bool Application::dispatch(MSG& message)
 {
     TestLog::idle();

@@ -29,6 +29,9 @@ public:
     PageFrame* mainForm() const { return pages_.empty() ? nullptr : pages_.front(); }
     const std::vector<PageFrame*>& pages() const { return pages_; }
     void run();
+    // Shows `dialog` with every other page disabled and runs the loop until
+    // the dialog is hidden again; `owner` is active again afterwards.
+    void runModal(PageFrame& dialog, PageFrame& owner);
     void terminate();
     // Handles what is waiting in the queue, without waiting for more.
     void processMessages();

@@ -16,9 +16,12 @@ constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_NONEWFOLDERBUTTON;
 // Room for the long form of a path, beyond the old 260-character limit.
 constexpr DWORD kLongPathCharacters = 32768;
 
-// Tells the test hook which folder the dialog has selected.
-int CALLBACK browseCallback(HWND, UINT message, LPARAM item, LPARAM)
+// Selects the start folder, given as `data`, once the browser is up, and
+// tells the test hook which folder the dialog has selected.
+int CALLBACK browseCallback(HWND dialog, UINT message, LPARAM item, LPARAM data)
 {
+    if (message == BFFM_INITIALIZED && data != 0)
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
     if (message == BFFM_SELCHANGED && TestLog::active()) {
         std::vector<wchar_t> buffer(kLongPathCharacters, L'\0');
         if (SHGetPathFromIDListEx(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), buffer.data(), kLongPathCharacters,
@@ -31,11 +34,11 @@ int CALLBACK browseCallback(HWND, UINT message, LPARAM item, LPARAM)
 
 } // namespace
 
-bool FolderDialog::selectDirectory(const std::string& caption, std::string& path)
+bool FolderDialog::selectDirectory(const std::string& caption, std::string& path, const std::string& startFolder)
 {
     char flags[16];
     wsprintfA(flags, "0x%04X", kFlags);
-    TestLog::write({"folder-dialog", caption, flags});
+    TestLog::write({"folder-dialog", caption, flags, startFolder});
 
     const std::wstring instruction = wide(caption);
     BROWSEINFOW browse{};
@@ -44,6 +47,9 @@ bool FolderDialog::selectDirectory(const std::string& caption, std::string& path
     browse.lpszTitle = instruction.c_str();
     browse.ulFlags = kFlags;
     browse.lpfn = browseCallback;
+    const std::wstring start = wide(startFolder);
+    if (!start.empty())
+        browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
 
     PIDLIST_ABSOLUTE chosen = nullptr;
     {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr wchar_t kPageClass[] = L"OrdivexPage";
 constexpr DWORD kPageStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kDialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kPageExtendedStyle = WS_EX_CONTROLPARENT;
 
 } // namespace
@@ -38,10 +39,23 @@ PageFrame* PageFrame::fromWindow(HWND window)
 }
 
 PageFrame::PageFrame(const PageLook& look)
-    : clientHeight_(look.clientHeight), pictureHeight_(look.pictureHeight), background_(look.background)
+    : style_(kPageStyle), clientHeight_(look.clientHeight), pictureHeight_(look.pictureHeight),
+      background_(look.background)
+{
+    create(look.caption);
+}
+
+PageFrame::PageFrame(std::string_view caption, DialogFrame frame)
+    : style_(kDialogStyle), clientWidth_(frame.width), clientHeight_(frame.height),
+      separatorTop_(frame.separatorTop), pictureHeight_(0), background_(nullptr)
+{
+    create(caption);
+}
+
+void PageFrame::create(std::string_view caption)
 {
     Application& application = Application::instance();
-    window_ = CreateWindowExW(kPageExtendedStyle, kPageClass, wide(look.caption).c_str(), kPageStyle, CW_USEDEFAULT,
+    window_ = CreateWindowExW(kPageExtendedStyle, kPageClass, wide(caption).c_str(), style_, CW_USEDEFAULT,
                               CW_USEDEFAULT, 0, 0, application.window(), nullptr, application.module(), this);
     dpi_ = dpiOf(window_);
     HMENU menu = GetSystemMenu(window_, FALSE);
@@ -254,8 +268,8 @@ bool PageFrame::focusTakesCharacters() const
 
 SIZE PageFrame::windowSize() const
 {
-    RECT frame{0, 0, scale(kClientWidth), scale(clientHeight_)};
-    adjustWindowRect(frame, kPageStyle, kPageExtendedStyle, dpi_);
+    RECT frame{0, 0, scale(clientWidth_), scale(clientHeight_)};
+    adjustWindowRect(frame, style_, kPageExtendedStyle, dpi_);
     return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -290,7 +304,7 @@ void PageFrame::rebuildBackdrop()
         DeleteObject(backdrop_);
         DeleteObject(backdropBrush_);
     }
-    const int width = scale(kClientWidth);
+    const int width = scale(clientWidth_);
     const int height = scale(clientHeight_);
     HDC screen = GetDC(nullptr);
     backdropDc_ = CreateCompatibleDC(screen);
@@ -300,16 +314,19 @@ void PageFrame::rebuildBackdrop()
 
     RECT all{0, 0, width, height};
     FillRect(backdropDc_, &all, GetSysColorBrush(COLOR_BTNFACE));
-    RECT header = scaled(Box{0, 0, kClientWidth, kHeaderHeight});
+    RECT header = scaled(Box{0, 0, clientWidth_, kHeaderHeight});
     FillRect(backdropDc_, &header, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    // The picture is drawn whole and cut to the page's picture box.
-    const RECT picture = scaled(Box{0, kHeaderHeight, kPictureWidth, 300});
-    const RECT shown = scaled(Box{0, kHeaderHeight, kPictureWidth, pictureHeight_});
-    const int saved = SaveDC(backdropDc_);
-    IntersectClipRect(backdropDc_, shown.left, shown.top, shown.right, shown.bottom);
-    artwork::draw(backdropDc_, background_, picture);
-    RestoreDC(backdropDc_, saved);
-    RECT separator{0, scale(kSeparatorTop), scale(kPictureWidth), scale(kSeparatorTop) + scale(1)};
+    if (background_ != nullptr) {
+        // The picture is drawn whole and cut to the page's picture box.
+        const RECT picture = scaled(Box{0, kHeaderHeight, kPictureWidth, 300});
+        const RECT shown = scaled(Box{0, kHeaderHeight, kPictureWidth, pictureHeight_});
+        const int saved = SaveDC(backdropDc_);
+        IntersectClipRect(backdropDc_, shown.left, shown.top, shown.right, shown.bottom);
+        artwork::draw(backdropDc_, background_, picture);
+        RestoreDC(backdropDc_, saved);
+    }
+    const int separatorWidth = background_ != nullptr ? kPictureWidth : clientWidth_;
+    RECT separator{0, scale(separatorTop_), scale(separatorWidth), scale(separatorTop_) + scale(1)};
     FillRect(backdropDc_, &separator, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     backdropBrush_ = CreatePatternBrush(backdrop_);
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     static constexpr int kSeparatorTop = 302;
 
     explicit PageFrame(const PageLook& look);
+    // A smaller window of the same style for a page's dialog: the header band
+    // and the separator above its button row, no picture, no minimize box.
+    struct DialogFrame {
+        int width;
+        int height;
+        int separatorTop;
+    };
+    PageFrame(std::string_view caption, DialogFrame frame);
     virtual ~PageFrame();
     PageFrame(const PageFrame&) = delete;
     PageFrame& operator=(const PageFrame&) = delete;
@@ -95,8 +104,13 @@ private:
     template <class Kind, class... Arguments>
     Kind* addControl(Arguments&&... arguments);
 
+    void create(std::string_view caption);
+
     HWND window_ = nullptr;
+    DWORD style_;
+    int clientWidth_ = kClientWidth;
     int clientHeight_;
+    int separatorTop_ = kSeparatorTop;
     int pictureHeight_;
     const char* background_;
     int dpi_ = 96;

@@ -10,6 +10,8 @@
 #include "qt/handler.h"
 #include "qt/page_text.h"
 
+#include <utility>
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : PageFrame(parent)
@@ -46,6 +48,9 @@ void TForm1::FormShow()
     // afterwards wins.
     e->setText(gui::displayText(page_rules::kSourcePageReset.folder));
     btContinuar->setEnabled(page_rules::kSourcePageReset.continueEnabled);
+    // As if picked: the change enables "Continuar".
+    if (!startFolder.isEmpty())
+        e->setText(std::exchange(startFolder, QString()));
 }
 
 void TForm1::BitBtn1Click()

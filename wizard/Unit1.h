@@ -19,6 +19,9 @@ public:
     // The listing being prepared: made here, completed and run by page 2,
     // read by page 3. Replaced each time this page goes on.
     std::unique_ptr<DirList> list;
+    // The folder the program was started on, if any: the first showing of
+    // the page starts with it chosen.
+    QString startFolder;
 
     void FormShow();
     void BitBtn1Click();

@@ -2,6 +2,8 @@
 
 #include "wizard/Unit1.h"
 #include "wizard/Unit3.h"
+#include "wizard/options_dialog.h"
+#include "wizard/remembered.h"
 #include "wizard/run_progress.h"
 
 #include "pages/page_rules.h"
@@ -13,6 +15,7 @@
 #include "qt/handler.h"
 #include "qt/page_text.h"
 #include "engine/page_folder_check.h"
+#include "engine/listing.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 
@@ -37,6 +40,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     Label7->setText(pageText(texts::kSubFolders));
     c21->setText(pageText(texts::kDepthBefore));
     c23->setText(pageText(texts::kDepthAfter));
+    btOpcoes->setText(pageText(texts::kMoreOptions));
     btContinuar->setText(pageText(page_texts::kContinuar));
     btSair->setText(pageText(page_texts::kSair));
     setBackground(QStringLiteral(":/artwork/background_grey.svg"));
@@ -58,6 +62,7 @@ TForm2::TForm2(QWidget* parent) : PageFrame(parent)
     // Like a click, this runs whenever the box changes, by the user or by code.
     connectHandler(cSub, &QCheckBox::toggled, this, &TForm2::cSubClick);
     connectHandler(btSelecionar, &QToolButton::clicked, this, &TForm2::btSelecionarClick);
+    connectHandler(btOpcoes, &QToolButton::clicked, this, &TForm2::btOpcoesClick);
     connectHandler(btContinuar, &QToolButton::clicked, this, &TForm2::btContinuarClick);
     connectHandler(btSair, &QToolButton::clicked, this, &TForm2::btSairClick);
 }
@@ -70,6 +75,13 @@ void TForm2::FormShow()
     cArquivos->setChecked(reset.listFiles);
     cSub->setChecked(reset.subFolders);
     btContinuar->setEnabled(reset.continueEnabled);
+    opcoes = wizard::remembered::options();
+    showOptions();
+}
+
+void TForm2::showOptions()
+{
+    eOpcoes->setText(QString::fromStdString(listing_options::summaryLine(opcoes)));
 }
 
 void TForm2::FormClose()
@@ -95,15 +107,24 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     QString folder;
-    if (gui::FolderDialog::selectDirectory(gui::pageText(page_texts::kFolderCaption), folder, this))
+    if (gui::FolderDialog::selectDirectory(gui::pageText(page_texts::kFolderCaption), folder, this,
+                                           wizard::remembered::lastDestination()))
         eDir->setText(folder);
 }
 
-platform::StringList TForm2::cssLines() const
+void TForm2::btOpcoesClick()
 {
-    platform::StringList lines;
+    if (!TFormOpcoes::choose(opcoes, this))
+        return;
+    wizard::remembered::setOptions(opcoes);
+    showOptions();
+}
+
+std::vector<std::string> TForm2::cssLines() const
+{
+    std::vector<std::string> lines;
     for (const QString& line : css->toPlainText().split(QLatin1Char('\n')))
-        lines.add(line.toStdString());
+        lines.push_back(line.toStdString());
     return lines;
 }
 
@@ -134,6 +155,8 @@ void TForm2::btContinuarClick()
     QCoreApplication::processEvents();
     if (!generated)
         return;
+    // Where the next listing's destination dialog opens.
+    wizard::remembered::setLastDestination(eDir->text());
 
     Form3->show();
     hide();
@@ -143,9 +166,12 @@ void TForm2::generateListing(DirList& list)
 {
     // Read on this thread; the worker only reads the copies and the pictures,
     // which nothing changes while the page waits.
-    const bool listFiles = cArquivos->isChecked();
-    const int maxLevel = c22->value();
-    const platform::StringList lines = cssLines();
+    listing::Options options;
+    options.listFiles = cArquivos->isChecked();
+    options.depth = c22->value();
+    exclusion::Rules leftOut;
+    options = listing_options::applied(opcoes, options, leftOut);
+    const platform::StringList lines(resources::styleSheetFor(cssLines(), options.details));
 
     wizard::RunProgress progress;
     const auto showProgress = [&] { eProgresso->setText(progress.line(eProgresso->fontMetrics(), eProgresso->width())); };
@@ -154,7 +180,7 @@ void TForm2::generateListing(DirList& list)
     // Gone when the run ends, before a failure is shown.
     const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
     gui::BackgroundRun::run(
-        [&] { list.generate(listFiles, maxLevel, ImgDir->picture(), ImgArq->picture(), lines, &progress); },
+        [&] { listing::make(list, {ImgDir->picture(), ImgArq->picture(), lines}, options, &progress); },
         showProgress);
 }
 

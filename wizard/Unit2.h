@@ -1,14 +1,18 @@
 #pragma once
-// Page 2: the listing's name, its destination and the two options; runs the
-// generator and shows page 3. Holds what every page folder gets a copy of:
+// Page 2: the listing's name, its destination, the two options and those
+// behind "Mais opções..."; runs the generator and shows page 3. Holds what every page folder gets a copy of:
 // the style sheet lines and the two icons.
 
 #include "engine/Dirlist.h"
+#include "pages/listing_options.h"
 #include "qt/page_frame.h"
 #include "platform/string_list.h"
 
 
 #include "ui_Unit2.h"
+
+#include <string>
+#include <vector>
 
 class TForm2 : public gui::PageFrame, public Ui::TForm2 {
     Q_OBJECT
@@ -21,11 +25,16 @@ public:
     void eDirChange();
     void cSubClick();
     void btSelecionarClick();
+    void btOpcoesClick();
     void btContinuarClick();
     void btSairClick();
 
+    // The options chosen behind "Mais opções...", remembered between runs.
+    listing_options::Chosen opcoes;
+
 private:
-    platform::StringList cssLines() const;
+    void showOptions();
+    std::vector<std::string> cssLines() const;
     // Runs the generator on a worker thread while the page waits, its
     // progress shown in the bottom row.
     void generateListing(DirList& list);

@@ -6,6 +6,7 @@
 // in the mount table.
 
 #include "platform/device_kind.h"
+#include "platform/posix/mount_table.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -122,47 +123,10 @@ DeviceKind kindOfBlockDevice(std::string device, int steps)
     return DeviceKind::Unknown;
 }
 
-struct Mount {
-    std::string point;
-    std::string type;
-    std::string source;
-};
-
-// The mount table's line for the file system holding a path of device `dev`:
-// the longest mount point that holds the path, of that device.
-bool mountOf(const std::string& path, dev_t dev, Mount& found)
-{
-    std::ifstream table("/proc/self/mountinfo");
-    std::string line;
-    std::size_t longest = 0;
-    bool any = false;
-    const std::string wanted = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
-    while (std::getline(table, line)) {
-        // ID PARENT MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE OPTIONS
-        std::istringstream fields(line);
-        std::string id, parent, number, root, point;
-        fields >> id >> parent >> number >> root >> point;
-        const std::size_t dash = line.find(" - ");
-        if (dash == std::string::npos || number != wanted)
-            continue;
-        std::istringstream tail(line.substr(dash + 3));
-        Mount mount;
-        tail >> mount.type >> mount.source;
-        mount.point = point; // spaces come as \040: a path holding them is only missed
-        const bool holds = path == point || point == "/" || path.starts_with(point + "/");
-        if (holds && point.size() >= longest) {
-            longest = point.size();
-            found = mount;
-            any = true;
-        }
-    }
-    return any;
-}
-
 DeviceKind kindOfFileSystem(const std::string& path, dev_t dev, int steps)
 {
-    Mount mount;
-    if (!mountOf(path, dev, mount))
+    posix::Mount mount;
+    if (!posix::mountOf(path, dev, mount))
         return DeviceKind::Unknown;
     static const std::set<std::string_view> kNetwork = {
         "nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "afs", "ceph", "glusterfs", "fuse.sshfs",

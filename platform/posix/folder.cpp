@@ -132,6 +132,17 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     return Folder(fd, {});
 }
 
+Folder Folder::openOwnChild(std::string_view name) const
+{
+    if (!isOpen())
+        return Folder(kClosed, error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor));
+    const std::string bare(name);
+    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kStandFlags | O_NOFOLLOW);
+    if (fd < 0)
+        return Folder(kClosed, lastError());
+    return Folder(fd, {});
+}
+
 bool Folder::removeChild(std::string_view name) const
 {
     return isOpen() && ::unlinkat(descriptorOf(handle_), std::string(name).c_str(), AT_REMOVEDIR) == 0;

@@ -166,6 +166,16 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     return Folder(handle, error);
 }
 
+Folder Folder::openOwnChild(std::string_view name) const
+{
+    if (!isOpen())
+        return Folder(kClosed, closedError(error_));
+    std::error_code error;
+    const std::intptr_t handle =
+        openFolder(windows::childPath(windows::stateOf(*this), windows::widen(name)), false, error);
+    return Folder(handle, error);
+}
+
 bool Folder::removeChild(std::string_view name) const
 {
     if (!isOpen())

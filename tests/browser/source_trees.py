@@ -1,8 +1,9 @@
 """What the browser tests share about the trees they list: building one on
-disk, a name as a reader sees it, the file a page's URL names, and the names
-and paths the Windows build meets under Wine."""
+disk, listing it, a name as a reader sees it, the file a page's URL names,
+and the names and paths the Windows build meets under Wine."""
 
 import os
+import subprocess
 import urllib.parse
 from pathlib import Path
 
@@ -17,6 +18,16 @@ def build_tree(folder, tree, file_bytes=b'some bytes\n'):
         else:
             os.mkdir(path)
             build_tree(path, content, file_bytes)
+
+
+def list_tree(arguments):
+    """Runs ordivex-cli (or anything that lists) with `arguments`; a failure
+    stops the test with its status and message."""
+    run = subprocess.run(arguments, capture_output=True, timeout=60)
+    if run.returncode != 0:
+        raise AssertionError('ordivex-cli failed (%d): %s'
+                             % (run.returncode, run.stderr.decode(errors='replace')))
+    return run
 
 
 def shown(name):

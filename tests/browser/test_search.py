@@ -9,7 +9,6 @@ links to the page that lists it, and no name turns into markup or script.
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -20,7 +19,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 sys.dont_write_bytecode = True  # the helper lies in the source tree: leave no cache beside it
 from headless_chromium import Browser  # noqa: E402
-from source_trees import build_tree, shown, url_path  # noqa: E402
+from search_pages import open_loaded, type_query  # noqa: E402
+from source_trees import build_tree, list_tree, shown, url_path  # noqa: E402
 
 DEPTH = 1
 CLI = None
@@ -113,13 +113,9 @@ class SearchPage(unittest.TestCase):
         os.mkdir(source)
         os.mkdir(destination)
         build_tree(source, SOURCE_TREE, file_bytes=b'x')
-        run = subprocess.run([CLI, '--quiet', '--search', '--depth', str(DEPTH),
-                              '--jobs', str(JOBS), source,
-                              destination, 'Catálogo #1'.encode()],
-                             capture_output=True, timeout=60)
-        if run.returncode != 0:
-            raise AssertionError('ordivex-cli failed (%d): %s'
-                                 % (run.returncode, run.stderr.decode(errors='replace')))
+        list_tree([CLI, '--quiet', '--search', '--depth', str(DEPTH),
+                   '--jobs', str(JOBS), source,
+                   destination, 'Catálogo #1'.encode()])
         cls.top = os.path.join(destination, 'Catálogo #1'.encode())
         cls.entries = listed_entries(source, cls.top)
         cls.browser = Browser()
@@ -132,17 +128,10 @@ class SearchPage(unittest.TestCase):
         cls.work.cleanup()
 
     def open_search(self):
-        self.driver.get(self.search_url)
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
-        self.assertEqual(
-            self.driver.execute_script('return document.documentElement.dataset.carregado'), 'sim')
+        self.assertEqual(open_loaded(self.driver, self.search_url), 'sim')
 
     def type_query(self, text):
-        field = self.driver.find_element(By.ID, 'busca')
-        self.driver.execute_script('arguments[0].value = ""', field)
-        field.send_keys(text)
-        return self.driver.execute_script(READ_RESULTS)
+        return type_query(self.driver, text, READ_RESULTS)
 
     def test_the_top_page_links_to_the_search_page(self):
         self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'Lista.html'))).as_uri())
@@ -174,6 +163,8 @@ class SearchPage(unittest.TestCase):
         view = self.type_query('N0')
         self.assertEqual(len(view['results']), 300)
         self.assertEqual(view['state'], 'Mostrando 300 de 350 itens encontrados.')
+        # The first 300 in the pages' order, whichever order the folder was read in.
+        self.assertEqual([r['name'] for r in view['results']], ['n%04d.txt' % k for k in range(300)])
         self.assertEqual(self.type_query('n0349')['state'], '1 item encontrado.')
         self.assertEqual(self.type_query('zzz')['state'], 'Nenhum item encontrado.')
 
@@ -210,6 +201,80 @@ class SearchPage(unittest.TestCase):
                 else:
                     self.assertIn(name, shown_names)
                 self.assertEqual(self.driver.execute_script('return window.__ordivexCalls'), [])
+
+
+# At depth 2, so folder order and the order of their paths as text differ:
+# "a/c" comes before "a b" component by component ("a" < "a b"), after it as
+# text (" " < "/"). U+FB01 comes before U+1F600 in byte order, after it in
+# UTF-16. And a name that turns the writing direction.
+SORT_TREE = {
+    'a b': {'ord 1.txt': None},
+    'a': {'c': {'ord 2.txt': None}, 'ord 3.txt': None, 'ord-dir': {}},
+    'Z': {'ord 4.txt': None},
+    'ord 5.txt': None,
+    '\u202eabc ord.txt': None,
+    '\U0001F600 ord': {},
+    '\uFB01 ord': {},
+}
+
+
+class SortedResults(unittest.TestCase):
+    """Results in the pages' order once the data is whole, and names kept
+    apart from what is shown after them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix='ordivex-sorted-')
+        work = os.fsencode(cls.work.name)
+        cls.source = os.path.join(work, b'src')
+        destination = os.path.join(work, b'out')
+        os.mkdir(cls.source)
+        os.mkdir(destination)
+        build_tree(cls.source, SORT_TREE, file_bytes=b'x')
+        list_tree([CLI, '--quiet', '--search', '--details', '--depth', '2',
+                   '--jobs', str(JOBS), cls.source, destination, b'L'])
+        cls.top = os.path.join(destination, b'L')
+        cls.browser = Browser()
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.work.cleanup()
+
+    def test_results_come_by_folder_then_as_the_page_lists_them(self):
+        url = Path(os.fsdecode(os.path.join(self.top, b'busca.html'))).as_uri()
+        self.assertEqual(open_loaded(self.driver, url), 'sim')
+        view = type_query(self.driver, 'ord', READ_RESULTS)
+        root = shown(self.source)
+        expected = []
+        for folder, content in [('', SORT_TREE), ('/a b', SORT_TREE['a b']), ('/a', SORT_TREE['a']),
+                                ('/a/c', SORT_TREE['a']['c']), ('/Z', SORT_TREE['Z'])]:
+            for name, sub in content.items():
+                if 'ord' in name:
+                    expected.append((root + folder, sub is None, name))
+        expected.sort(key=lambda e: (e[0].split('/'), e[1], e[2]))
+        self.assertEqual([(r['folder'], r['name']) for r in view['results']],
+                         [(folder, name) for folder, _, name in expected])
+        self.assertNotIn('ordem', view['state'])  # loaded whole: nothing more to come
+        # The folder shown after a name that turns the direction stays after it.
+        placed = self.driver.execute_script("""
+            const li = Array.from(document.querySelectorAll('#resultados > li'))
+                .find(li => li.querySelector('a').textContent.startsWith('\u202e'));
+            return [li.querySelector('a').getBoundingClientRect().right,
+                    li.querySelector('.pasta').getBoundingClientRect().left];""")
+        self.assertLessEqual(placed[0], placed[1])
+
+    def test_a_name_that_turns_the_direction_leaves_its_size_and_date_after_it(self):
+        self.driver.get(Path(os.fsdecode(os.path.join(self.top, b'Lista.html'))).as_uri())
+        placed = self.driver.execute_script("""
+            const name = Array.from(document.querySelectorAll('bdi'))
+                .find(b => b.textContent.startsWith('\u202e'));
+            return [name.getBoundingClientRect().right,
+                    name.nextElementSibling.getBoundingClientRect().left,
+                    name.nextElementSibling.className];""")
+        self.assertEqual(placed[2], 'det')
+        self.assertLessEqual(placed[0], placed[1])
 
 
 def main():

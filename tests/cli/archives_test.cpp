@@ -180,7 +180,7 @@ TEST_F(Archives, JobsWriteTheSameBytesAsOneThread)
             args.insert(args.end(), {"--archives", "-j", jobs, "--depth", "3", "src", "dest", "L"});
             const Outcome outcome = runCli(args, tree.path());
             ASSERT_EQ(outcome.status, 3) << outcome.err;
-            written[run++] = test_support::snapshot(tree / "dest/L");
+            written[run++] = test_support::snapshotOfRun(tree / "dest/L");
         }
         EXPECT_EQ(written[0], written[1]);
         EXPECT_TRUE(written[0].contains("sub/many.zip/sub/d42/Lista.html"));

@@ -5,6 +5,7 @@
 #include "cli/run.h"
 #include "case_name.h"
 #include "captured_stream.h"
+#include "run_cli.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -31,24 +32,10 @@ using test_support::TempTree;
 
 namespace {
 
+using test_support::Outcome;
+using test_support::runCli;
+
 using test_support::PrintTo;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-using test_support::scratchStream;
-
-Outcome runCli(const std::vector<std::string>& args, const std::string& currentFolder,
-               bool terminal = false)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(scratchStream(), &std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(scratchStream(), &std::fclose);
-    const int status = cli::run(args, currentFolder, out.get(), err.get(), terminal);
-    return {status, test_support::contentsOf(out.get()), test_support::contentsOf(err.get())};
-}
 
 class Cli : public testing::Test {
 protected:
@@ -112,7 +99,7 @@ TEST_F(Cli, DetailsAndSearchAddOnlyWhatTheyAskFor)
         const std::string css = test_support::readFile(tree / "dest/B/sub/Fotos/res/estilo.css");
         EXPECT_EQ(css.size(), details ? 229u + 56u : 229u);
         EXPECT_EQ(css.find(".det{") != std::string::npos, details);
-        EXPECT_EQ(top.find("> nota.txt<span class=det>1 B &#183; ") != std::string::npos, details);
+        EXPECT_EQ(top.find("> <bdi>nota.txt</bdi><span class=det>1 B &#183; ") != std::string::npos, details);
         EXPECT_EQ(top.find("</h2>\r\n<p><a href='busca.html'>") != std::string::npos, search);
         EXPECT_EQ(fs::exists(tree / "dest/B/busca.html"), search);
         EXPECT_EQ(fs::exists(tree / "dest/B/busca/dados-0001.js"), search);
@@ -232,13 +219,13 @@ TEST_F(Cli, JobsWriteTheSameBytesAsOneThread)
         const Outcome outcome = runCli(manyArgs, tree.path());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, tree / (many + "/W/Lista.html\n"));
-        const auto expected = test_support::snapshot(tree / one);
+        const auto expected = test_support::snapshotOfRun(tree / one);
         // Every page folder holds itself, its page, res/ with three files and,
         // above the deepest level, sub/: 1 + 13 + 72 folders with sub/, 216 without.
         if (optionSets[k].empty()) {
             EXPECT_EQ(expected.size(), (1u + 13 + 72) * 7 + 216 * 6);
         }
-        EXPECT_EQ(test_support::snapshot(tree / many), expected) << k;
+        EXPECT_EQ(test_support::snapshotOfRun(tree / many), expected) << k;
     }
 }
 

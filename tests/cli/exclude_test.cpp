@@ -3,7 +3,7 @@
 
 #include "cli/run.h"
 #include "case_name.h"
-#include "captured_stream.h"
+#include "run_cli.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +22,8 @@ namespace {
 
 using test_support::PrintTo;
 
-struct Result {
-    int status;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args, const std::string& currentFolder)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(test_support::scratchStream(), &std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(test_support::scratchStream(), &std::fclose);
-    const int status = cli::run(args, currentFolder, out.get(), err.get(), false);
-    return {status, test_support::contentsOf(err.get())};
-}
+using Result = test_support::Outcome;
+using test_support::runCli;
 
 // The paths of a CSV export whose paths need no quotes.
 std::set<std::string> exportedPaths(const std::string& csv)

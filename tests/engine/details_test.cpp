@@ -107,16 +107,16 @@ TEST(DetailsPage, ShowsSizesAndDatesAfterTheNamesAndLinksByTheirTarget)
         "         <img border=0 class=ico src='res\\ImgDir.bmp'> ..<br>\r\n"
         "        </a>\r\n"
         "        <a href='sub/Fotos/Lista.html'>\r\n"
-        "         <img border=0 class=ico src='res\\ImgDir.bmp'> Fotos"
+        "         <img border=0 class=ico src='res\\ImgDir.bmp'> <bdi>Fotos</bdi>"
         "<span class=det>2005-07-14 10:32</span><br>\r\n"
         "        </a>\r\n"
         "        <a href='sub/atalho/Lista.html'>\r\n"
-        "         <img border=0 class=ico src='res\\ImgDir.bmp'> atalho"
+        "         <img border=0 class=ico src='res\\ImgDir.bmp'> <bdi>atalho</bdi>"
         "<span class=det>2005-07-14 10:32</span><br>\r\n"
         "        </a>\r\n"
-        "         <img border=0 class=ico src='res\\ImgArq.bmp'> a&amp;b.txt"
+        "         <img border=0 class=ico src='res\\ImgArq.bmp'> <bdi>a&amp;b.txt</bdi>"
         "<span class=det>512 B &#183; 2005-07-14 10:33</span><br>\r\n"
-        "         <img border=0 class=ico src='res\\ImgArq.bmp'> disco.iso"
+        "         <img border=0 class=ico src='res\\ImgArq.bmp'> <bdi>disco.iso</bdi>"
         "<span class=det>4,7 GB &#183; 2005-07-15 10:32</span><br>\r\n"
         "<br><hr size=1>\r\n"
         "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
@@ -156,7 +156,7 @@ TEST(DetailsPage, BigFolderSharedWithHelpersReadsAsWithout)
         return test_support::readFile(out + "/L/Lista.html");
     };
     const std::string alone = page(4);
-    EXPECT_NE(alone.find("> file 99<span class=det>3,7 kB &#183; "), std::string::npos);
+    EXPECT_NE(alone.find("> <bdi>file 99</bdi><span class=det>3,7 kB &#183; "), std::string::npos);
     for (int run = 0; run < 3; ++run)
         EXPECT_EQ(page(1), alone);
 }

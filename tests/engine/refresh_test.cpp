@@ -66,32 +66,8 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// Every file of the page tree by path, with its modification time (and on
-// POSIX its inode): what a refresh has written over shows as a changed time.
-std::map<std::string, std::pair<std::uint64_t, fs::file_time_type>> fileTimes(const std::string& root)
-{
-    std::map<std::string, std::pair<std::uint64_t, fs::file_time_type>> times;
-    for (const auto& entry : fs::recursive_directory_iterator(test_support::fsPath(root))) {
-        if (!entry.is_regular_file())
-            continue;
-        std::uint64_t inode = 0;
-#ifndef _WIN32
-        struct stat info {};
-        EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
-        inode = info.st_ino;
-#endif
-        times[test_support::genericText(fs::relative(entry.path(), test_support::fsPath(root)))] = {inode, entry.last_write_time()};
-    }
-    return times;
-}
-
-void ageTree(const std::string& root)
-{
-    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
-    for (const auto& entry : fs::recursive_directory_iterator(test_support::fsPath(root)))
-        if (entry.is_regular_file())
-            fs::last_write_time(entry.path(), old);
-}
+using test_support::ageTree;
+using test_support::fileTimes;
 
 TEST_P(Refresh, AnUnchangedSourceWritesNothing)
 {

@@ -23,6 +23,14 @@ using test_support::TempTree;
 
 namespace {
 
+listing_record::Record recordOf(const std::string& source)
+{
+    listing_record::Record record;
+    record.source = source;
+    record.date = "2026-12-25 10:00";
+    return record;
+}
+
 std::string scriptString(std::string_view bytes)
 {
     std::string out;
@@ -83,7 +91,7 @@ protected:
         const platform::Picture fileIcon(resources::fileIconBmp());
         const platform::StringList css(resources::styleSheetLines());
         walk::run(list, {dirIcon, fileIcon, css}, options);
-        index->finish("<p>{{ORIGEM}}</p>{{PECAS}} {{ITENS}}", source());
+        index->finish("<p>{{ORIGEM}}</p>{{PECAS}} {{ITENS}}", recordOf(source()));
         if (kept != nullptr)
             *kept = index.get();
         std::vector<std::string> pieces;
@@ -242,7 +250,7 @@ TEST(IndexOrder, PagesToldOutOfTurnGiveTheDataOfTheOneThreadOrder)
         if (run > 0) {
             EXPECT_GT(mostWaiting, 0u) << "order " << run << " never wrote a page early";
         }
-        index.finish("{{PECAS}} {{ITENS}}", "/src");
+        index.finish("{{PECAS}} {{ITENS}}", recordOf("/src"));
         std::vector<std::string> files = {test_support::readFile(out + "/L/busca.html")};
         for (std::size_t n = 1; n <= index.pieces(); ++n)
             files.push_back(test_support::readFile(out + "/L/" + search_index::pieceFile(n)));

@@ -17,9 +17,9 @@ touch alpha.txt
 cases=(
   "--d => --depth --details"
   "--dep => --depth"
-  "--s => --search"
+  "--s => --search --shelf"
   "--no => --no-files"
-  "- => --archives --depth --details --exclude --exclude-system --export --help --jobs --no-files --quiet --search --version"
+  "- => --archives --depth --details --exclude --exclude-system --export --help --jobs --no-files --quiet --search --shelf --version"
   "--exp => --export"
   "--export | => csv json"
   "--export = j => json"

@@ -111,6 +111,7 @@ step "desktop entry, metadata and icons"
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/ordivex.desktop"
+bash "$source_dir/tests/package/desktop_entry_test.sh" "$work/root/usr/share/applications/ordivex.desktop"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.ordivex.ordivex.metainfo.xml"
 appstreamcli validate-tree --no-net "$work/root"
 for size in 16 32 48 64 128 256; do

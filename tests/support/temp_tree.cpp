@@ -7,6 +7,7 @@
 #include "platform/windows/wide_text.h"
 #endif
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #ifndef _WIN32
 #include <cstdlib>
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -160,6 +162,49 @@ std::map<std::string, std::string> snapshot(const std::string& root)
         }
     }
     return entries;
+}
+
+std::map<std::string, std::string> snapshotOfRun(const std::string& root)
+{
+    std::map<std::string, std::string> entries = snapshot(root);
+    static const char* const kRunFacts[] = {"\ndata ", "\nlivre ", "\n<span class=\"campo\">Gerada em:",
+                                            "\n<span class=\"campo\">Livre:"};
+    for (auto& [path, entry] : entries) {
+        if (!path.ends_with("busca.html") && !path.ends_with("registro.txt"))
+            continue;
+        for (const char* fact : kRunFacts) {
+            const std::size_t at = entry.find(fact);
+            if (at != std::string::npos)
+                entry.erase(at + 1, entry.find('\n', at + 1) - at);
+        }
+    }
+    return entries;
+}
+
+std::map<std::string, std::pair<std::uint64_t, fs::file_time_type>> fileTimes(const std::string& root)
+{
+    std::map<std::string, std::pair<std::uint64_t, fs::file_time_type>> times;
+    for (const auto& entry : fs::recursive_directory_iterator(fsPath(root))) {
+        if (!entry.is_regular_file())
+            continue;
+        std::uint64_t inode = 0;
+#ifndef _WIN32
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0)
+            throw std::runtime_error("cannot stat " + entry.path().string());
+        inode = info.st_ino;
+#endif
+        times[genericText(fs::relative(entry.path(), fsPath(root)))] = {inode, entry.last_write_time()};
+    }
+    return times;
+}
+
+void ageTree(const std::string& root)
+{
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    for (const auto& entry : fs::recursive_directory_iterator(fsPath(root)))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), old);
 }
 
 } // namespace test_support

@@ -4,6 +4,7 @@
 // own text (UTF-8), joined with the system's separator.
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -39,5 +40,16 @@ std::string readFile(const std::string& path);
 // for a link, "f:<bytes>" for a file. Comparing two snapshots tells whether
 // anything below root was written, made or removed.
 std::map<std::string, std::string> snapshot(const std::string& root);
+
+// The same with what differs from one run to the next on the same tree taken
+// out: the date of the run and the volume's free space, in a listing's record
+// and on its search page.
+std::map<std::string, std::string> snapshotOfRun(const std::string& root);
+
+// Every file below `root` by relative path, with its modification time (and
+// on POSIX its inode): what a later run has written over shows as a change.
+std::map<std::string, std::pair<std::uint64_t, std::filesystem::file_time_type>> fileTimes(const std::string& root);
+// Sets every file's time twenty years back, so a rewrite shows.
+void ageTree(const std::string& root);
 
 } // namespace test_support

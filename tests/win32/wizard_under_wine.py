@@ -11,7 +11,16 @@ Alt+letter, a letter alone pressing nothing), a new listing, and the way
 out. The page tree must be byte-identical to ordivex-cli.exe's for the same
 tree. A run at 150% shows page 1; one at 200% goes to page 3 again, through
 a run long enough to click and type during it. Every page is photographed
-at 100% and 200%.
+at 100% and 200%. The options
+dialog ("Mais opções...") is photographed at 100% and 200% too: the run at
+100% takes every option and must match ordivex-cli.exe --details --search
+--archives --exclude-system --export csv;
+the run at 200% finds them remembered in the registry, with the destination
+dialog opening where the last listing went. Started on a folder, as
+Explorer's context menu starts it (a folder with its trailing backslash, a
+drive as "%1" hands it over: R:"), page 1 shows that folder and goes on at
+once; a path that is no folder shows page 1 empty, with no message; a
+damaged registry shows no option.
 
 The program writes what it shows, what it would hand the shell and when
 what it shows is ready for input to the file named by ORDIVEX_TEST_LOG; the
@@ -29,11 +38,20 @@ import signal
 import subprocess
 import sys
 import time
+import zipfile
 
 SKIPPED = 77
 PAGE1 = "ORDIVEX - Seleção do diretório a ser listado"
 PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
+OPTIONS = "ORDIVEX - Mais opções"
+# The options dialog: its client size, its two boxes and its buttons.
+OPTIONS_SIZE = (320, 217)
+OPTION_BOXES = [(24 + 6, 56 + 24 * row + 7) for row in range(5)]
+OPTIONS_OK = (124 + 47, 190 + 12)
+OPTIONS_CANCEL = (219 + 47, 190 + 12)
+ALL_OPTIONS = "Opções: tamanhos e datas, busca, compactados, sem pastas do sistema, CSV."
+MAIS_OPCOES = (320 + 60, 211 + 12)
 DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
 # How long a step may take before it counts as failed; a step ends as soon as
@@ -54,6 +72,7 @@ SOURCE_FILES = {
     "ação.txt": b"acao",
     "it's & more.txt": b"quote",
     "docs/a/b/deep.txt": b"deep",
+    "Thumbs.db": b"thumbs",
 }
 
 failures = []
@@ -123,14 +142,15 @@ class Wizard:
     runs out, or a program that ends meanwhile, fails the check that says
     what was awaited."""
 
-    def __init__(self, wine, display, exe, log):
+    def __init__(self, wine, display, exe, log, arguments=()):
         self.wine, self.display, self.log = wine, display, log
         if os.path.exists(log):
             os.remove(log)
         env = dict(wine.env, DISPLAY=display.name, ORDIVEX_TEST_LOG=windows_path(log))
         self.env = env
+        program = exe if exe == "cmd" else windows_path(exe)
         self.process = subprocess.Popen(
-            ["wine", "explorer", "/desktop=ordivex," + DESKTOP_SIZE, windows_path(exe)], env=env,
+            ["wine", "explorer", "/desktop=ordivex," + DESKTOP_SIZE, program] + list(arguments), env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.origin, self.scale = None, 1.0
 
@@ -183,7 +203,10 @@ class Wizard:
     def wait_for_page(self, caption, since=0, timeout=WAIT_SECONDS):
         index = self.wait_index(caption, lambda l: l[:2] == ["shown", caption], since, timeout)
         if index is None:
-            raise SystemExit(self.finish())
+            # Nothing after this can be checked: the run ends here, failed.
+            self.finish(timeout=5)
+            print("%d check(s) failed" % len(failures))
+            raise SystemExit(1)
         line = self.lines()[index]
         x, y = line[2].split(",")
         self.origin = (int(x), int(y))
@@ -216,7 +239,7 @@ class Wizard:
         self.click(x, y)
         line = self.wait_for("the folder dialog", lambda l: l[0] == "folder-dialog", since)
         if line is not None:
-            check(line[1:] == ["Selecione um diretório", "0x0201"], "folder dialog caption and flags: %r" % line)
+            check(line[1:3] == ["Selecione um diretório", "0x0201"], "folder dialog caption and flags: %r" % line)
         self.wait_for("the folder dialog to take input", lambda l: l == ["folder-dialog-ready"], since)
         # The dialog opens with the focus on OK; the folder tree comes before
         # it, and typing there selects the folder whose name starts so.
@@ -237,6 +260,34 @@ class Wizard:
         self.wait_for(what + " to take input", lambda l: l == ["error-ready"], since)
         self.keys("Return")
         self.wait_for(what + " to close", lambda l: l == ["error-closed"], since)
+
+    def choose_options(self, boxes, confirm, shot=None, shot_before=None):
+        """Opens "Mais opções..." on page 2, clicks `boxes`, photographs the
+        dialog before or after and confirms or cancels; the page's origin is
+        kept. Returns the program's account of the answer."""
+        page, scale = self.origin, self.scale
+        since = self.mark()
+        self.click(*MAIS_OPCOES)
+        self.wait_for_page(OPTIONS, since)
+        if shot_before:
+            self.screenshot(shot_before, *OPTIONS_SIZE)
+        for box in boxes:
+            clicked = self.mark()
+            self.click(*OPTION_BOXES[box])
+            self.wait_idle("the options dialog after a click", clicked)
+        if shot:
+            self.screenshot(shot, *OPTIONS_SIZE)
+        self.click(*(OPTIONS_OK if confirm else OPTIONS_CANCEL))
+        index = self.wait_index("the options answered", lambda l: l[0] == "options", since)
+        self.origin, self.scale = page, scale
+        if index is None:
+            return None
+        self.wait_idle("page 2 after the options", index + 1)
+        return self.lines()[index]
+
+    def last_dialog_start(self):
+        found = [l for l in self.lines() if l[0] == "folder-dialog"]
+        return found[-1][3] if found and len(found[-1]) > 3 else None
 
     def drag_caption(self, dx, dy):
         """Drags the page by its caption; returns where its client area lies now."""
@@ -310,6 +361,9 @@ def make_source(desktop):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
+    # An archive, which the archives option lists as a folder.
+    with zipfile.ZipFile(os.path.join(source, "fotos.zip"), "w") as archive:
+        archive.writestr("2006/festa.jpg", b"party")
     return source
 
 
@@ -382,6 +436,14 @@ def full_run(wine, display, args, shots):
     # The program goes on: the same page runs again into a real folder.
     chosen = wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
     check(chosen == wine.desktop_windows + "\\" + DESTINATION, "destination as the dialog gives it: %r" % chosen)
+    # A run refused or failed leaves nothing to remember.
+    check(wizard.last_dialog_start() == "", "the destination dialog opens where it always does before a listing")
+    # Both options: cancelled first, then ticked and kept.
+    line = wizard.choose_options([0], confirm=False)
+    check(line is not None and line[1:] == ["cancel", ""], "the options cancelled change nothing: %r" % line)
+    line = wizard.choose_options([0, 1, 2, 3, 4], confirm=True, shot=os.path.join(shots, "options-100.png"))
+    check(line is not None and line[1:] == ["ok", ALL_OPTIONS], "every option kept: %r" % line)
+    wizard.screenshot(os.path.join(shots, "page2-options-100.png"), 501, 337)
     since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)
     wizard.wait_for_page(PAGE3, since, RUN_SECONDS)
@@ -413,7 +475,8 @@ def full_run(wine, display, args, shots):
     # The same listing by the batch command, into a folder of its own.
     by_cli = os.path.join(desktop, "ordivex-cli")
     os.makedirs(by_cli)
-    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", source or "",
+    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search",
+                    "--archives", "--exclude-system", "--export", "csv", source or "",
                     wine.desktop_windows + "\\ordivex-cli", "Fotos"], env=wine.env, check=True,
                    stdout=subprocess.DEVNULL)
     made = files_under(os.path.join(destination, "Fotos"))
@@ -423,6 +486,130 @@ def full_run(wine, display, args, shots):
     for name in sorted(set(made) & set(expected)):
         check(made[name] == expected[name], "byte-identical to ordivex-cli.exe: " + name)
     check(any("dia 2" in name for name in made), "sub-folders two levels down have pages")
+    check("busca.html" in made and "listagem.csv" in made, "the search page and the export were made")
+    check(b"Thumbs.db" not in made.get("Lista.html", b"Thumbs.db"), "the system file left out")
+
+    remembered = registry(wine, "HKCU\\Software\\Ordivex")
+    check(remembered.get("lastDestination") == ("REG_SZ", wine.desktop_windows + "\\" + DESTINATION),
+          "the last destination remembered: %r" % remembered)
+    options = registry(wine, "HKCU\\Software\\Ordivex\\options")
+    check(options == {name: ("REG_SZ", "true")
+                      for name in ("details", "search", "archives", "exclude-system", "export-csv")},
+          "the options remembered: %r" % options)
+
+
+def registry(wine, key):
+    """The values of one registry key (not of its sub-keys), by name:
+    (type, data), or None when the key does not exist. Read through an
+    export, which is UTF-16 whatever the console's code page."""
+    exported = os.path.join(wine.prefix, "drive_c", "ordivex-key.reg")
+    if os.path.exists(exported):
+        os.remove(exported)
+    result = subprocess.run(["wine", "reg", "export", key, "C:\\ordivex-key.reg", "/y"], env=wine.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=wine.env)
+    if result.returncode != 0 or not os.path.exists(exported):
+        return None
+    with open(exported, "rb") as f:
+        text = f.read().decode("utf-16")
+    os.remove(exported)
+    values, current = {}, None
+    for line in text.splitlines():
+        if line.startswith("["):
+            current = line.strip()[1:-1]
+            continue
+        if current is None or current.lower() != key.replace("HKCU", "HKEY_CURRENT_USER").lower() or "=" not in line:
+            continue
+        name, data = line.split("=", 1)
+        name = "" if name == "@" else name.strip('"').replace("\\\\", "\\")
+        if data.startswith('"'):
+            values[name] = ("REG_SZ", data[1:-1].replace('\\"', '"').replace("\\\\", "\\"))
+        elif data.startswith("dword:"):
+            values[name] = ("REG_DWORD", int(data[6:], 16))
+        else:
+            values[name] = ("other", data)
+    return values
+
+
+def set_registry(wine, key, values):
+    """Sets values of one registry key, {name: (type, data)}, through an
+    import, which is UTF-16 whatever the console's code page."""
+    lines = ["Windows Registry Editor Version 5.00", "", "[%s]" % key.replace("HKCU", "HKEY_CURRENT_USER")]
+    for name, (kind, data) in values.items():
+        if kind == "REG_DWORD":
+            value = "dword:%08x" % int(data)
+        else:
+            value = '"%s"' % str(data).replace("\\", "\\\\").replace('"', '\\"')
+        lines.append('"%s"=%s' % (name, value))
+    imported = os.path.join(wine.prefix, "drive_c", "ordivex-set.reg")
+    with open(imported, "w", encoding="utf-16", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run(["wine", "reg", "import", "C:\\ordivex-set.reg"], env=wine.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=wine.env)
+    os.remove(imported)
+
+
+def started_on_folder_run(wine, display, args, shots):
+    """Started as Explorer's context menu starts it: on a folder with its
+    trailing backslash, on a drive as "%1" quotes it, and on no folder."""
+    source = wine.desktop_windows + "\\ordivex-fonte"
+    # A drive of the prefix's own, R:, on the source folder.
+    drive = os.path.join(wine.prefix, "dosdevices", "r:")
+    if not os.path.lexists(drive):
+        os.symlink(os.path.join(wine.desktop, "ordivex-fonte"), drive)
+    # "%1" of a drive gives "R:\": the backslash escapes the closing quote,
+    # so the program's arguments read R:". A batch file hands the line over
+    # as it stands.
+    batch = os.path.join(args.work, "drive.bat")
+    with open(batch, "w", newline="\r\n") as f:
+        f.write('"%s" "R:\\"\n' % windows_path(args.wizard))
+    # What a damaged or foreign registry holds: the wrong types, a text that
+    # is no flag, a folder that is gone. Page 2 must show no option, and the
+    # destination dialog open where it does by default.
+    good = registry(wine, "HKCU\\Software\\Ordivex\\options") or {}
+    last = registry(wine, "HKCU\\Software\\Ordivex") or {}
+    set_registry(wine, "HKCU\\Software\\Ordivex\\options",
+                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim"), "archives": ("REG_SZ", "true "),
+                  "exclude-system": ("REG_SZ", ""), "export-csv": ("REG_SZ", "TRUE")})
+    set_registry(wine, "HKCU\\Software\\Ordivex", {"lastDestination": ("REG_SZ", "Z:\\ordivex-sumiu-de-vez")})
+    for label, exe, arguments, expected in (
+            ("folder", args.wizard, [source + "\\"], source),
+            ("drive", "cmd", ["/c", windows_path(batch)], "R:\\"),
+            ("no folder", args.wizard, [source + "\\nowhere"], None)):
+        wizard = Wizard(wine, display, exe, os.path.join(args.work, "log-start-%s.txt" % label.replace(" ", "-")),
+                        arguments)
+        wizard.wait_for_page(PAGE1)
+        given = [l[1:] for l in wizard.lines() if l[0] == "start-folder"]
+        check(given == ([[expected]] if expected else []), "started on a %s: page 1 shows %r" % (label, given))
+        if expected:
+            wizard.screenshot(os.path.join(shots, "page1-started-%s-100.png" % label.replace(" ", "-")), 501, 340)
+            since = wizard.mark()
+            wizard.click(304 + 47, 310 + 12)  # Continuar, on at once
+            wizard.wait_for_page(PAGE2, since)
+            if label == "folder":
+                shown = [l[1:] for l in wizard.lines() if l[0] == "options-line"]
+                check(shown == [[""]], "damaged settings: page 2 shows no option: %r" % shown)
+                since = wizard.mark()
+                wizard.click(413 + 13, 178 + 11)
+                opened = wizard.wait_for("the folder dialog", lambda l: l[0] == "folder-dialog", since)
+                check(opened is not None and opened[3:] == [""],
+                      "damaged settings: the destination dialog opens as by default: %r" % opened)
+                wizard.wait_for("the folder dialog to take input", lambda l: l == ["folder-dialog-ready"], since)
+                closing = wizard.mark()
+                wizard.keys("Escape")
+                wizard.wait_idle("page 2 after the folder dialog", closing)
+        else:
+            since = wizard.mark()
+            wizard.click(304 + 47, 310 + 12)  # Continuar stays off
+            wizard.wait_idle("page 1 after the click", since)
+            check(wizard.count(lambda l: l[0] == "shown") == 1, "started on no folder: Continuar stays off")
+        wizard.click(399 + 47, 310 + 12)  # Sair
+        check(wizard.count(lambda l: l[0] == "error") == 0, "started on a %s: no message" % label)
+        check(wizard.finish(), "started on a %s: Sair ends the program" % label)
+    # The good values back, for the runs that follow.
+    set_registry(wine, "HKCU\\Software\\Ordivex\\options", good)
+    set_registry(wine, "HKCU\\Software\\Ordivex", last)
 
 
 def make_big_source(desktop, folders=3000, files=5):
@@ -460,12 +647,21 @@ def scaled_run(wine, display, args, shots, dpi):
     # pressed for a while of its own, which is over by the time the folder
     # dialog has come and gone.
     wizard.pick_folder(413 + 13, 178 + 11, "ordivex-destino")
+    check(wizard.last_dialog_start() == wine.desktop_windows + "\\" + DESTINATION,
+          "the destination dialog opens where the last listing went: %r" % wizard.last_dialog_start())
     # The pointer back where it clicked the check box, off the folder button.
     since = wizard.mark()
     wizard.point(56 + 6, 249 + 6)
     wizard.wait_for_change("btSelecionar", "0", since)
     wizard.wait_idle("the folder button drawn flat again", since)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
+    # Remembered from the run at 100%: seen, then both cleared, which the
+    # line on the page follows.
+    line = wizard.choose_options([0, 1], confirm=False, shot_before=os.path.join(shots, "options-%d.png" % percent))
+    check(line is not None and line[1:] == ["cancel", ALL_OPTIONS], "the options remembered from the last run: %r" % line)
+    line = wizard.choose_options([0, 1, 2, 3, 4], confirm=True)
+    check(line is not None and line[1:] == ["ok", ""], "every option cleared: %r" % line)
+    wizard.screenshot(os.path.join(shots, "page2-cleared-%d.png" % percent), 501, 337)
 
     since = wizard.mark()
     wizard.click(304 + 47, 310 + 12)  # Continuar: the run starts
@@ -481,7 +677,7 @@ def scaled_run(wine, display, args, shots, dpi):
     # Drawn and idle: whatever input was left has been handled by then.
     wizard.wait_for_page(PAGE3, since, RUN_SECONDS)
     check(wizard.process.poll() is None, "input during the run was dropped, not replayed")
-    check(wizard.count(lambda l: l[0] == "shown") == 3, "no page came and went after the run")
+    check(wizard.count(lambda l: l[0] == "shown" and l[1] != OPTIONS) == 3, "no page came and went after the run")
     wizard.screenshot(os.path.join(shots, "page3-%d.png" % percent), 501, 337)
     check(os.path.exists(os.path.join(wine.desktop, DESTINATION, "Escala", "sub", "pasta 2999", "Lista.html")),
           "the run at %d%% wrote its pages" % percent)
@@ -501,8 +697,8 @@ def first_page_run(wine, display, args, shots, dpi):
 
 
 # What the program may link: the Win32 API's user interface, the shell, the
-# C runtime, and the system's cryptography calls the archive library links
-# (advapi32), nothing more.
+# registry (advapi32, which the archive library's cryptography calls need
+# too) and the C runtime, nothing more.
 ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll",
                 "advapi32.dll"}
 
@@ -537,6 +733,7 @@ def main():
     display = Display()
     try:
         full_run(wine, display, args, shots)
+        started_on_folder_run(wine, display, args, shots)
         wine.set_dpi(144)
         first_page_run(wine, display, args, shots, 144)
         wine.set_dpi(192)

@@ -4,7 +4,8 @@ in several scripts and with HTML specials, listed by both at depth 2, must give
 the same files byte for byte, the headings apart (they show the path as each
 system writes it); with sizes, dates and the search page too, with names
 left out and the exports, and for a folder of archives of every format listed
-with --archives. Then a drive root, C:\\, as the source and as the
+with --archives; the shelf of listings the Windows build made, the same from
+both. Then a drive root, C:\\, as the source and as the
 destination: it keeps its separator, and its children's paths double it.
 
     same_pages_as_linux.py --windows-cli ordivex-cli.exe --linux-cli ordivex-cli
@@ -98,10 +99,10 @@ def run_windows(*arguments):
 def linux_paths(data):
     """The Windows build's output with its paths (Z:\\...) written as the Linux
     build writes them: in script strings, where each "\\" is doubled, and in
-    page text, before "</h2>" or " &middot;". No name in the tree holds a "\\"."""
+    page text, before "</h2>", " &middot;" or "</bdi>". No name in the tree holds a "\\"."""
     data = re.sub(rb'"Z:((?:[^"\\]|\\.)*)"',
                   lambda m: b'"' + m.group(1).replace(b'\\\\', b'/') + b'"', data)
-    return re.sub(rb'Z:(\\[^<]*?)(</h2>| &middot;)',
+    return re.sub(rb'Z:(\\[^<]*?)(</h2>| &middot;|</bdi>)',
                   lambda m: m.group(1).replace(b'\\', b'/') + m.group(2), data)
 
 
@@ -191,6 +192,20 @@ class SamePagesAsLinux(unittest.TestCase):
             with self.subTest(file=relative):
                 expected = (linux_root / relative).read_bytes()
                 actual = linux_paths(windows_file(windows_root, relative))
+                if relative.endswith('registro.txt'):
+                    # What the volumes report, the date and the pieces' digests (the
+                    # data numbers folders in each system's order) are each run's own.
+                    counted = re.compile(rb'^(?:nome|pastas|arquivos) .*$', re.M)
+                    self.assertEqual(counted.findall(actual), counted.findall(expected))
+                    self.assertEqual(len(counted.findall(actual)), 3)
+                    continue
+                if relative.endswith('busca.html'):
+                    # The record it shows, as above, and the separator its
+                    # script splits folders at.
+                    record = re.compile(rb'<p id="registro">.*?</p>', re.S)
+                    self.assertEqual(len(record.findall(expected)), 1)
+                    actual, expected = record.sub(b'', actual), record.sub(b'', expected)
+                    actual = actual.replace(b'separador: "\\\\" }', b'separador: "/" }')
                 if not relative.endswith('.js'):
                     self.assertEqual(actual, expected)
                     continue
@@ -223,6 +238,32 @@ class SamePagesAsLinux(unittest.TestCase):
         self.assertEqual(self.windows_stderr.count(b'cannot read archive '), 2, self.windows_stderr)
         self.assertIn('sub/tree.iso/sub/Música/Lista.html', files_below(linux_root))
         self.assert_same_bytes_and_search_data(linux_root, windows_root)
+
+    def test_the_shelf_of_windows_made_listings_is_the_one_linux_writes(self):
+        windows_out = self.work / 'windows'
+        windows_out.mkdir()
+        for name, folder in [('Férias & 日本', 'Férias 2005'), ("It's", 'Tom & Jerry')]:
+            made = run_windows('--quiet', '--depth', '1', '--search', '--details',
+                               windows_path(self.source / folder), windows_path(windows_out), name)
+            self.assertEqual(made.returncode, 0, made.stderr.decode(errors='replace'))
+        record = (windows_out / "It's" / 'busca' / 'registro.txt').read_text()
+        # What the wide API tells of the volume: its file system at least.
+        self.assertRegex(record, r'\nsistema "[^"]+"\n')
+        self.assertIn('\nseparador "\\\\"\n', record)
+        linux_out = self.work / 'linux'
+        shutil.copytree(windows_out, linux_out)
+        shelved = run_windows('--shelf', windows_path(windows_out))
+        self.assertEqual(shelved.returncode, 0, shelved.stderr.decode(errors='replace'))
+        self.assertEqual(shelved.stdout.decode(), windows_path(windows_out / 'Estante.html') + '\n')
+        linux = run([LINUX_CLI, '--shelf', str(linux_out)])
+        self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
+        shelf_files = [f for f in files_below(linux_out) if f == 'Estante.html' or f.startswith('estante')]
+        self.assertEqual(len(shelf_files), 2)
+        self.assertIn('日本', (linux_out / 'estante' / 'dados-0001.js').read_bytes().decode('ascii')
+                      .encode().decode('unicode_escape'))
+        for relative in shelf_files:
+            with self.subTest(file=relative):
+                self.assertEqual((windows_out / relative).read_bytes(), (linux_out / relative).read_bytes())
 
     def test_left_out_names_and_exports_match_too(self):
         # What the systems leave, in the case Windows gives them, and patterns

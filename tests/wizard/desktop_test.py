@@ -12,7 +12,10 @@ page 3 is left with "Sair". Checks that
   shim) the busy cursor shows over the page, the window answers the desktop's
   _NET_WM_PING and repaints its progress line, and clicks on "Continuar" and
   "Sair" and their keys are dropped: one run, then page 3, the program still
-  running; the arrow is back afterwards.
+  running; the arrow is back afterwards;
+- started as a file manager starts it, `ordivex FOLDER/` shows page 1 exactly
+  as after picking FOLDER in the dialog, and goes on at once; a path that is
+  not a folder shows page 1 untouched, with no message.
 Screenshots go to the folder given as the third argument.
 
 Usage: desktop_test.py ORDIVEX SLOW_FOLDERS_SHIM SCREENSHOT_FOLDER
@@ -303,7 +306,14 @@ def pick_folder(desktop, page, button, name, theme, shots, refuse_first):
     time.sleep(0.5)
 
 
+def forget_settings():
+    """Each run as a first one: the wizard would open the destination dialog
+    where the last run left it."""
+    shutil.rmtree(os.path.join(os.environ["HOME"], ".config", "ordivex"), ignore_errors=True)
+
+
 def run_wizard(desktop, theme, gtk_theme, long_run, shots):
+    forget_settings()
     environment = dict(base_environment, GTK_THEME=gtk_theme)
     if long_run:
         environment.update(LD_PRELOAD=SHIM, ORDIVEX_SLOW_UNDER=source,
@@ -349,6 +359,33 @@ def run_wizard(desktop, theme, gtk_theme, long_run, shots):
         if program.poll() is None:
             program.kill()
             program.wait()
+
+
+def run_on_folder(desktop, argument, expected, shots):
+    """The program started on `argument`: page 1 must match the light run's
+    picture `expected`, and "Continuar" must lead on when a folder was given."""
+    forget_settings()
+    program = subprocess.Popen([ORDIVEX, argument], env=dict(base_environment, GTK_THEME="Adwaita"))
+    label = "started on %r" % argument
+    try:
+        page1 = desktop.wait_window(TITLE_PAGE1)
+        if not check(page1 is not None, "%s: page 1 shown" % label):
+            return
+        name = "started-" + expected
+        page_shot(desktop, page1, "light", name, shots)
+        if name in shots and expected in shots:
+            check(shots[name] == shots[expected], "%s: page 1 as %s" % (label, expected))
+        check(set(desktop.shown_windows()) == {TITLE_PAGE1}, "%s: no other window" % label)
+        if expected == "page1-chosen":
+            click(desktop, page1, CONTINUAR)
+            check(desktop.wait_window(TITLE_PAGE2) is not None, "%s: Continuar leads to page 2" % label)
+        else:
+            click(desktop, page1, CONTINUAR)
+            time.sleep(0.5)
+            check(TITLE_PAGE2 not in desktop.shown_windows(), "%s: Continuar stays off" % label)
+    finally:
+        program.terminate()
+        program.wait()
 
 
 arrow_cursor = None
@@ -457,6 +494,8 @@ with tempfile.TemporaryDirectory(prefix="ordivex-desktop-") as work:
         run_wizard(desktop, "light", "Adwaita", False, light)
         run_wizard(desktop, "dark", "Adwaita:dark", True, dark)
         compare(light, dark)
+        run_on_folder(desktop, source + "/", "page1-chosen", light)
+        run_on_folder(desktop, os.path.join(home, "nowhere"), "page1-start", light)
         print("desktop test took %.1f s; screenshots in %s" % (time.time() - started, SHOTS))
     finally:
         server.terminate()

@@ -8,8 +8,10 @@
 
 #include "running_wizard.h"
 
+#include "wizard/options_dialog.h"
 #include "wizard/run_progress.h"
 
+#include "qt/check_box.h"
 #include "qt/folder_dialog.h"
 
 #include <QApplication>
@@ -57,6 +59,23 @@ bool snapshotPages(const QString& folder)
     QTest::mouseClick(Form2->cSub, Qt::LeftButton);
     QTest::keyClick(Form2->c22, Qt::Key_Up);
     saved &= save(Form2, folder, QStringLiteral("page2-filled"));
+
+    // The options dialog with one option ticked, and page 2 after it.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormOpcoes*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            std::fprintf(stderr, "page_snapshots: the options dialog did not open\n");
+            saved = false;
+            return;
+        }
+        // Every option on: the longest line page 2 shows.
+        for (gui::CheckBox* box : dialog->cOpcoes)
+            QTest::mouseClick(box, Qt::LeftButton);
+        saved &= save(dialog, folder, QStringLiteral("options-dialog"));
+        QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(Form2->btOpcoes, Qt::LeftButton);
+    saved &= save(Form2, folder, QStringLiteral("page2-options"));
 
     // The run is held after its first folder's page, long enough for the
     // progress line to show it, and grabbed there.

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 
 RunningWizard::RunningWizard() : application_(std::make_unique<gui::Application>())
 {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     wizard::initializeApplication(*application_);
     application_->createForm(Form1);
     application_->createForm(Form2);
@@ -30,6 +32,7 @@ RunningWizard::~RunningWizard()
 
 void RunningWizard::restart()
 {
+    QFile::remove(settingsFile());
     Form3->hide();
     Form2->hide();
     Form1->hide();
@@ -37,6 +40,11 @@ void RunningWizard::restart()
     QTest::qWait(0);
     shownErrors.clear();
     shellPaths.clear();
+}
+
+QString RunningWizard::settingsFile() const
+{
+    return settings_.path() + QStringLiteral("/ordivex/ordivex.ini");
 }
 
 namespace {
@@ -49,6 +57,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+void click(QAbstractButton* button)
+{
+    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void activateWindow(QWidget* page)
 {

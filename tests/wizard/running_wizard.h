@@ -1,7 +1,8 @@
 #pragma once
 // The wizard as the program starts it (artwork, fonts, title, the three pages
 // in order, page 1 shown), with the folder dialog, the shell and the exception
-// display answered and recorded by the test instead of a person.
+// display answered and recorded by the test instead of a person. What the
+// wizard remembers goes to a folder of the test's own, emptied at each restart.
 
 #include "wizard/Unit1.h"
 #include "wizard/Unit2.h"
@@ -9,6 +10,7 @@
 
 #include "qt/application.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QDir>
 #include <QMap>
@@ -23,13 +25,17 @@ public:
     RunningWizard();
     ~RunningWizard();
 
-    // Back to a fresh page 1, recordings cleared.
+    // Back to a fresh page 1, recordings and remembered settings cleared.
     void restart();
+
+    // The file the wizard keeps its settings in.
+    QString settingsFile() const;
 
     QStringList shownErrors;
     QStringList shellPaths;
 
 private:
+    QTemporaryDir settings_;
     std::unique_ptr<gui::Application> application_;
 };
 
@@ -44,3 +50,6 @@ QMap<QString, QByteArray> readTree(const QString& root);
 
 // Makes the page the active window, as a click on it would; shortcuts need it.
 void activateWindow(QWidget* page);
+
+// A click on a button the user can see (a failed check otherwise).
+void click(QAbstractButton* button);

@@ -30,12 +30,6 @@ using gui::FolderDialog;
 
 namespace {
 
-void click(QAbstractButton* button)
-{
-    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // Types text as the keyboard would; characters beyond ASCII arrive the way an
 // input method commits them.
 void typeInto(QLineEdit* edit, const QString& text)

@@ -7,6 +7,9 @@
 #include "pages/page_texts.h"
 #include "win32/application.h"
 #include "win32/folder_dialog.h"
+#include "win32/test_log.h"
+
+#include <utility>
 
 using namespace wizard_win32;
 
@@ -29,6 +32,11 @@ void TForm1::FormShow()
     // afterwards wins.
     e->setText(std::string(page_rules::kSourcePageReset.folder));
     btContinuar->setEnabled(page_rules::kSourcePageReset.continueEnabled);
+    // As if picked: the change enables "Continuar".
+    if (!startFolder.empty()) {
+        win32::TestLog::write({"start-folder", startFolder});
+        e->setText(std::exchange(startFolder, std::string()));
+    }
 }
 
 void TForm1::BitBtn1Click()

@@ -6,6 +6,7 @@
 #include "win32/page_frame.h"
 
 #include <memory>
+#include <string>
 
 class TForm1 : public win32::PageFrame {
 public:
@@ -14,6 +15,9 @@ public:
     // The listing being prepared: made here, completed and run by page 2,
     // read by page 3. Replaced each time this page goes on.
     std::unique_ptr<DirList> list;
+    // The folder the program was started on, if any: the first showing of
+    // the page starts with it chosen.
+    std::string startFolder;
 
     win32::Label* Label1;
     win32::Label* Label2;

@@ -3,9 +3,12 @@
 #include "wizard/win32/Unit1.h"
 #include "wizard/win32/Unit2_form.h"
 #include "wizard/win32/Unit3.h"
+#include "wizard/win32/options_dialog.h"
+#include "wizard/win32/remembered.h"
 
 #include "engine/Dirlist.h"
 #include "engine/page_folder_check.h"
+#include "engine/listing.h"
 #include "pages/page_rules.h"
 #include "pages/page_texts.h"
 #include "resources/icons.h"
@@ -14,6 +17,7 @@
 #include "win32/background_run.h"
 #include "win32/folder_dialog.h"
 #include "win32/handler.h"
+#include "win32/test_log.h"
 
 using namespace wizard_win32;
 
@@ -31,6 +35,7 @@ TForm2::TForm2()
     eDir->setOnChange([this] { eDirChange(); });
     cSub->setOnClick([this] { cSubClick(); });
     btSelecionar->setOnClick([this] { btSelecionarClick(); });
+    btOpcoes->setOnClick([this] { btOpcoesClick(); });
     btContinuar->setOnClick([this] { btContinuarClick(); });
     btSair->setOnClick([this] { btSairClick(); });
 }
@@ -44,6 +49,14 @@ void TForm2::FormShow()
     cSub->setChecked(reset.subFolders);
     btContinuar->setEnabled(reset.continueEnabled);
     eProgresso->setText(std::string());
+    opcoes = remembered::options();
+    showOptions();
+}
+
+void TForm2::showOptions()
+{
+    eOpcoes->setText(listing_options::summaryLine(opcoes));
+    win32::TestLog::write({"options-line", eOpcoes->text()});
 }
 
 void TForm2::FormClose()
@@ -69,8 +82,17 @@ void TForm2::cSubClick()
 void TForm2::btSelecionarClick()
 {
     std::string folder;
-    if (win32::FolderDialog::selectDirectory(std::string(page_texts::kFolderCaption), folder))
+    if (win32::FolderDialog::selectDirectory(std::string(page_texts::kFolderCaption), folder,
+                                             remembered::lastDestination()))
         eDir->setText(folder);
+}
+
+void TForm2::btOpcoesClick()
+{
+    if (!FormOpcoes->choose(opcoes, *this))
+        return;
+    remembered::setOptions(opcoes);
+    showOptions();
 }
 
 void TForm2::btContinuarClick()
@@ -78,8 +100,12 @@ void TForm2::btContinuarClick()
     DirList& list = *Form1->list;
     list.listName = eNome->text();
     list.outDir = eDir->text();
-    const bool listFiles = cArquivos->checked();
-    const int maxLevel = c22->value();
+    listing::Options options;
+    options.listFiles = cArquivos->checked();
+    options.depth = c22->value();
+    exclusion::Rules leftOut;
+    options = listing_options::applied(opcoes, options, leftOut);
+    const platform::StringList sheet(resources::styleSheetFor(css, options.details));
 
     // A failure is shown once the page is usable again, so the name or the
     // destination can be corrected and the run repeated. Page 3 follows only
@@ -90,7 +116,7 @@ void TForm2::btContinuarClick()
                 *this,
                 [&](GenerateObserver& progress) {
                     try {
-                        list.generate(listFiles, maxLevel, ImgDir, ImgArq, css, &progress);
+                        listing::make(list, {ImgDir, ImgArq, sheet}, options, &progress);
                     } catch (const page_folder_check::EPageFolderOverlap&) {
                         // Refused before anything was written; said in the wizard's language.
                         throw platform::Exception(std::string(page_texts::kOverlapRefusal));
@@ -110,6 +136,8 @@ void TForm2::btContinuarClick()
     });
     if (!generated)
         return;
+    // Where the next listing's destination dialog opens.
+    remembered::setLastDestination(list.outDir);
 
     Form3->show();
     hide();

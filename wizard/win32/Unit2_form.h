@@ -28,6 +28,9 @@ inline constexpr win32::FormElement<TForm2> kElements[] = {
     {"c23", &TForm2::c23, {175, 268, 0, 0}, texts::kDepthAfter, nullptr, kTextFont, kDisabled},
     // How far a run has come; empty while none runs.
     {"eProgresso", &TForm2::eProgresso, {7, 314, 290, 16}, {}, nullptr, win32::kPageFont, Label::kPathEllipsis},
+    // The options on, in the free space right of the check boxes; empty while none is.
+    {"eOpcoes", &TForm2::eOpcoes, {320, 240, 120, 60}, {}, nullptr, win32::kPageFont,
+     Label::kWordWrap | Label::kRight},
     // The windows, in tab order: eNome, cSub, c22, cArquivos, eDir.
     {"eNome", &TForm2::eNome, {56, 128, 385, 21}},
     {"cSub", &TForm2::cSub, {56, 249, 13, 13}},
@@ -35,6 +38,7 @@ inline constexpr win32::FormElement<TForm2> kElements[] = {
     {"cArquivos", &TForm2::cArquivos, {56, 216, 13, 13}, {}, nullptr, win32::kPageFont, win32::kChecked},
     {"eDir", &TForm2::eDir, {56, 178, 351, 21}, {}, nullptr, win32::kPageFont, win32::kReadOnly},
     {"btSelecionar", &TForm2::btSelecionar, {413, 178, 27, 22}, {}, "glyph_folder"},
+    {"btOpcoes", &TForm2::btOpcoes, {320, 211, 120, 24}, texts::kMoreOptions, "glyph_options"},
     {"btContinuar", &TForm2::btContinuar, kContinuarBox, page_texts::kContinuar, "glyph_continue",
      win32::kPageFont, kDisabled},
     {"btSair", &TForm2::btSair, kSairBox, page_texts::kSair, "glyph_exit"},

@@ -1,0 +1,22 @@
+"""What the browser tests do on a search page (busca.html or Estante.html):
+open it and wait for its data, and type a query as a reader does."""
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+
+def open_loaded(driver, url, seconds=30):
+    """Opens the page and waits until it has read its data; returns how the
+    page says the reading went ("sim", or "falhou")."""
+    driver.get(url)
+    WebDriverWait(driver, seconds).until(
+        lambda d: d.execute_script('return document.documentElement.dataset.carregado'))
+    return driver.execute_script('return document.documentElement.dataset.carregado')
+
+
+def type_query(driver, text, read_script):
+    """Types `text` into the emptied search box; returns what `read_script` reads."""
+    field = driver.find_element(By.ID, 'busca')
+    driver.execute_script('arguments[0].value = ""', field)
+    field.send_keys(text)
+    return driver.execute_script(read_script)
