@@ -115,12 +115,6 @@ listing::Options listingOptions(const Arguments& parsed, std::string_view search
     options.details = parsed.details;
     options.search = parsed.search;
     options.searchPage = searchPage;
-    if (parsed.search) {
-        // What the listing records of where it came from, before the walk.
-        options.record.source = parsed.source;
-        options.record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
-        options.record.volume = platform::volumeOf(parsed.source);
-    }
     if (!parsed.exclusions.empty())
         options.exclusions = &parsed.exclusions;
     if (parsed.exportCsv)
@@ -208,7 +202,7 @@ namespace {
 
 int runListing(const Arguments& parsed, std::FILE* out, std::FILE* err, bool progressToTerminal)
 {
-    const std::string searchPage = resources::withScript(resources::searchPageTemplate());
+    const std::string_view searchPage = resources::searchPage();
     const platform::Picture dirIcon(resources::folderIconBmp());
     const platform::Picture fileIcon(resources::fileIconBmp());
     const platform::StringList css(resources::styleSheetFor(resources::styleSheetLines(), parsed.details));

@@ -8,6 +8,9 @@
 #include "engine/search_index.h"
 #include "engine/walk.h"
 
+#include "platform/volume.h"
+
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -30,6 +33,19 @@ public:
 private:
     std::vector<walk::Listener*> listeners_;
 };
+
+// What the listing records of where it came from, before the walk: the
+// source as given, the date of the run and the source's volume, unless the
+// caller gave them.
+listing_record::Record startOfRecord(listing_record::Record record, const std::string& source)
+{
+    if (record.source.empty()) {
+        record.source = source;
+        record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
+        record.volume = platform::volumeOf(source);
+    }
+    return record;
+}
 
 } // namespace
 
@@ -58,7 +74,7 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
     std::optional<listing_record::Recorder> recorder;
     if (options.search) {
         inOrder.add(index.emplace(top.outDir, top.listName, options.depth));
-        walked.listeners.push_back(&recorder.emplace(options.record));
+        walked.listeners.push_back(&recorder.emplace(startOfRecord(options.record, top.path)));
     }
     std::deque<listing_export::ListingExport> exports;
     for (const export_records::Format format : options.exports)

@@ -30,7 +30,7 @@ struct Options {
     // The search page and its data beside the top page, from this template
     // (see search_index::SearchIndex::finish), with the listing's record:
     // what the walk does not know of it (its source as given, its volume,
-    // the date of the run).
+    // the date of the run), read when the run starts unless given here.
     bool search = false;
     std::string_view searchPage;
     listing_record::Record record;

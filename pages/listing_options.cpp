@@ -10,7 +10,7 @@ const std::array<Row, kOptionCount> kRows{{
     {Option::Search, "search", "--search", "Criar página de busca", "busca", std::nullopt,
      [](listing::Options& options, exclusion::Rules&) {
          options.search = true;
-         options.searchPage = resources::searchPageTemplate();
+         options.searchPage = resources::searchPage();
      }},
     {Option::Archives, "archives", "--archives", "Listar o conteúdo de arquivos compactados",
      "compactados", std::nullopt,

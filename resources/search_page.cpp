@@ -14,4 +14,10 @@ std::string withScript(std::string_view pageTemplate)
     return page;
 }
 
+std::string_view searchPage()
+{
+    static const std::string page = withScript(searchPageTemplate());
+    return page;
+}
+
 } // namespace resources

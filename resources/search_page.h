@@ -22,4 +22,8 @@ namespace resources {
 // A page's template with the script and the shared style in place.
 std::string withScript(std::string_view pageTemplate);
 
+// busca.html's template, script and style in place: what every listing made
+// with the search option, by the batch command or a wizard, writes.
+std::string_view searchPage();
+
 } // namespace resources

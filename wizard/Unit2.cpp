@@ -14,6 +14,7 @@
 #include "qt/folder_dialog.h"
 #include "qt/handler.h"
 #include "qt/page_text.h"
+#include "engine/auto_jobs.h"
 #include "engine/page_folder_check.h"
 #include "engine/listing.h"
 #include "resources/icons.h"
@@ -169,6 +170,9 @@ void TForm2::generateListing(DirList& list)
     listing::Options options;
     options.listFiles = cArquivos->isChecked();
     options.depth = c22->value();
+    // As many jobs as the source's device serves well, as the batch command's
+    // default does: the pages are the same for any number.
+    options.jobs = auto_jobs::jobsFor(list.path);
     exclusion::Rules leftOut;
     options = listing_options::applied(opcoes, options, leftOut);
     const platform::StringList lines(resources::styleSheetFor(cssLines(), options.details));
