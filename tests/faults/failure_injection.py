@@ -15,6 +15,7 @@ tree. An interrupted call (EINTR) is made again: those runs succeed."""
 import argparse
 import errno
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -37,6 +38,8 @@ OPTIONS = ['--depth', '2', '--details', '--search']
 # How each kind of file of a page tree ends when it is whole.
 WHOLE_ENDINGS = [(b'.html', b'</html>\n'), (b'Lista.html', b'Listagem gerada com o Ordivex</div>\r\n'),
                  (b'.js', b');\n')]
+# A volume record ends with the seals of the search data it describes.
+WHOLE_RECORD = re.compile(rb'\npeca [0-9]+ [0-9a-f]{64}\n\Z')
 
 
 def build_source(root):
@@ -77,6 +80,8 @@ def whole(path, content):
     for suffix, end in WHOLE_ENDINGS:
         if path.endswith(suffix):
             ending = end
+    if path.endswith(b'busca/registro.txt'):
+        return WHOLE_RECORD.search(content) is not None
     return ending is not None and content.endswith(ending)
 
 

@@ -7,6 +7,13 @@ import re
 import sys
 
 TEMPORARY = re.compile(rb'^\.ordivex-[0-9]+-[0-9]+\.tmp$')
+# The volume record's readings of the moment: the date of the run and the
+# volume's free space differ between two whole runs of the same listing.
+# The search page shows them too.
+READINGS_OF_THE_MOMENT = {
+    b'/busca/registro.txt': re.compile(rb'^(data|livre) .*\n', re.M),
+    b'/busca.html': re.compile(rb'^<span class="campo">(Livre|Gerada em): <bdi>[^<]*</bdi></span>\n', re.M),
+}
 
 
 def snapshot(root, with_times=False):
@@ -14,7 +21,8 @@ def snapshot(root, with_times=False):
     target), ('folder',) or ('other',); with the mode and modification time
     when asked. Without them (for a page tree) folders are left out: an empty
     page folder that could not be made changes no page, and a later run
-    makes it. A root that is not there is empty."""
+    makes it, and the volume record and the search page are taken without
+    their readings of the moment. A root that is not there is empty."""
     found = {}
     root = os.fsencode(root)
     for here, folders, files in os.walk(root):
@@ -32,6 +40,10 @@ def snapshot(root, with_times=False):
                 what = ('other',)
             if with_times:
                 what += (info.st_mode, info.st_mtime_ns)
+            elif what[0] == 'file':
+                for ending, reading in READINGS_OF_THE_MOMENT.items():
+                    if path.endswith(ending):
+                        what = ('file', reading.sub(b'', what[1]))
             elif what == ('folder',):
                 continue
             found[os.path.relpath(path, root)] = what
