@@ -6,14 +6,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from readings_of_the_moment import without_readings  # noqa: E402
+
 TEMPORARY = re.compile(rb'^\.ordivex-[0-9]+-[0-9]+\.tmp$')
-# The volume record's readings of the moment: the date of the run and the
-# volume's free space differ between two whole runs of the same listing.
-# The search page shows them too.
-READINGS_OF_THE_MOMENT = {
-    b'/busca/registro.txt': re.compile(rb'^(data|livre) .*\n', re.M),
-    b'/busca.html': re.compile(rb'^<span class="campo">(Livre|Gerada em): <bdi>[^<]*</bdi></span>\n', re.M),
-}
 
 
 def snapshot(root, with_times=False):
@@ -41,9 +37,7 @@ def snapshot(root, with_times=False):
             if with_times:
                 what += (info.st_mode, info.st_mtime_ns)
             elif what[0] == 'file':
-                for ending, reading in READINGS_OF_THE_MOMENT.items():
-                    if path.endswith(ending):
-                        what = ('file', reading.sub(b'', what[1]))
+                what = ('file', without_readings(path, what[1]))
             elif what == ('folder',):
                 continue
             found[os.path.relpath(path, root)] = what
