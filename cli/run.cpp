@@ -154,7 +154,7 @@ int rebuildShelf(const Arguments& parsed, std::FILE* out, std::FILE* err)
 {
     shelf::Outcome outcome;
     try {
-        outcome = shelf::build(parsed.destination, resources::withScript(resources::shelfPageTemplate()));
+        outcome = shelf::build(parsed.destination, resources::shelfPage());
     } catch (const platform::Exception& failure) {
         report(err, withReason(failure));
         return kExitFailed;

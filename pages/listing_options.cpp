@@ -12,6 +12,10 @@ const std::array<Row, kOptionCount> kRows{{
          options.search = true;
          options.searchPage = resources::searchPage();
      }},
+    // Rebuilt once the listing is written (listing_shelf.h); it searches only
+    // the listings that have search data.
+    {Option::Shelf, "shelf", "--shelf", "Incluir na estante", "estante", Option::Search,
+     [](listing::Options&, exclusion::Rules&) {}},
     {Option::Archives, "archives", "--archives", "Listar o conteúdo de arquivos compactados",
      "compactados", std::nullopt,
      [](listing::Options& options, exclusion::Rules&) { options.archives = true; }},

@@ -21,8 +21,8 @@
 
 namespace listing_options {
 
-enum class Option : std::size_t { Details, Search, Archives, ExcludeSystem, ExportCsv };
-inline constexpr std::size_t kOptionCount = 5;
+enum class Option : std::size_t { Details, Search, Shelf, Archives, ExcludeSystem, ExportCsv };
+inline constexpr std::size_t kOptionCount = 6;
 
 struct Row {
     Option option;
@@ -31,7 +31,8 @@ struct Row {
     std::string_view caption;   // the dialog's check box
     std::string_view inLine;    // page 2's line of the options on
     std::optional<Option> needs;
-    // `rules` outlives the run; the options may point at it.
+    // `rules` outlives the run; the options may point at it. What comes after
+    // the listing (the shelf) is not the listing's, see listing_shelf.h.
     void (*apply)(listing::Options& options, exclusion::Rules& rules);
 };
 

@@ -16,6 +16,15 @@ inline constexpr std::string_view kFolderCaption = "Selecione um diretório";
 inline constexpr std::string_view kOverlapRefusal =
     "O diretório da listagem não pode ser o diretório listado, nem ficar dentro dele, "
     "nem contê-lo. Escolha outro destino ou outro nome.";
+// With "Incluir na estante" on, the listing's name must not be that of the
+// shelf's data folder: the run is refused before anything is written.
+inline constexpr std::string_view kShelfNameRefusal =
+    "Com 'Incluir na estante', o nome 'estante' fica para os dados da estante. Escolha outro nome.";
+// A listing of the destination whose search data fails the shelf's checks:
+// the shelf is written without it. Around the listing's folder name; the
+// reason follows.
+inline constexpr std::string_view kShelfRefusalBefore = "A listagem '";
+inline constexpr std::string_view kShelfRefusalAfter = "' ficou fora da busca da estante: ";
 
 // The buttons more than one page has.
 inline constexpr std::string_view kContinuar = "&Continuar";

@@ -20,4 +20,10 @@ std::string_view searchPage()
     return page;
 }
 
+std::string_view shelfPage()
+{
+    static const std::string page = withScript(shelfPageTemplate());
+    return page;
+}
+
 } // namespace resources

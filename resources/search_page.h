@@ -26,4 +26,8 @@ std::string withScript(std::string_view pageTemplate);
 // with the search option, by the batch command or a wizard, writes.
 std::string_view searchPage();
 
+// Estante.html's template, script and style in place: what every shelf,
+// rebuilt by the batch command or a wizard, writes.
+std::string_view shelfPage();
+
 } // namespace resources

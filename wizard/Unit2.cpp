@@ -6,10 +6,12 @@
 #include "wizard/remembered.h"
 #include "wizard/run_progress.h"
 
+#include "pages/listing_shelf.h"
 #include "pages/page_rules.h"
 #include "pages/page_texts.h"
 #include "qt/application.h"
 #include "qt/background_run.h"
+#include "qt/exception_display.h"
 #include "qt/file_system_text.h"
 #include "qt/folder_dialog.h"
 #include "qt/handler.h"
@@ -142,9 +144,12 @@ void TForm2::btContinuarClick()
     // A failure is shown while the page still waits; once the message has been
     // read the page is usable again, so the name or the destination can be
     // corrected and the run repeated. Page 3 follows only a complete run.
+    std::vector<shelf::Refusal> leftOutOfShelf;
     const bool generated = gui::runHandler([&] {
+        if (const std::string_view refusal = listing_shelf::nameRefusal(opcoes, list.listName); !refusal.empty())
+            throw platform::Exception(std::string(refusal));
         try {
-            generateListing(list);
+            leftOutOfShelf = generateListing(list);
         } catch (const page_folder_check::EPageFolderOverlap&) {
             // Refused before anything was written; said in the wizard's language.
             throw platform::Exception(std::string(page_texts::kOverlapRefusal));
@@ -158,12 +163,16 @@ void TForm2::btContinuarClick()
         return;
     // Where the next listing's destination dialog opens.
     wizard::remembered::setLastDestination(eDir->text());
+    // The listing and the shelf are written; what the shelf left out is told
+    // before the result page.
+    if (!leftOutOfShelf.empty())
+        gui::runHandler([&] { gui::ExceptionDisplay::show(listing_shelf::refusalsText(leftOutOfShelf)); });
 
     Form3->show();
     hide();
 }
 
-void TForm2::generateListing(DirList& list)
+std::vector<shelf::Refusal> TForm2::generateListing(DirList& list)
 {
     // Read on this thread; the worker only reads the copies and the pictures,
     // which nothing changes while the page waits.
@@ -183,9 +192,15 @@ void TForm2::generateListing(DirList& list)
     eProgresso->show();
     // Gone when the run ends, before a failure is shown.
     const auto hideProgress = qScopeGuard([this] { eProgresso->hide(); });
+    const listing_options::Chosen chosen = opcoes;
+    std::vector<shelf::Refusal> refused;
     gui::BackgroundRun::run(
-        [&] { listing::make(list, {ImgDir->picture(), ImgArq->picture(), lines}, options, &progress); },
+        [&] {
+            listing::make(list, {ImgDir->picture(), ImgArq->picture(), lines}, options, &progress);
+            refused = listing_shelf::rebuild(chosen, list.outDir);
+        },
         showProgress);
+    return refused;
 }
 
 void TForm2::btSairClick()

@@ -4,6 +4,7 @@
 // the style sheet lines and the two icons.
 
 #include "engine/Dirlist.h"
+#include "engine/shelf.h"
 #include "pages/listing_options.h"
 #include "qt/page_frame.h"
 #include "platform/string_list.h"
@@ -37,7 +38,8 @@ private:
     std::vector<std::string> cssLines() const;
     // Runs the generator on a worker thread while the page waits, its
     // progress shown in the bottom row.
-    void generateListing(DirList& list);
+    // The listings the shelf left out of its search, if it was rebuilt.
+    std::vector<shelf::Refusal> generateListing(DirList& list);
 };
 
 extern TForm2* Form2;

@@ -3,8 +3,14 @@
 
 #include "pages/given_folder.h"
 #include "pages/listing_options.h"
+#include "pages/listing_shelf.h"
+#include "pages/page_texts.h"
 
 #include "cli/arguments.h"
+#include "cli/run.h"
+#include "engine/page_tree.h"
+#include "engine/search_data.h"
+#include "platform/exception.h"
 #include "platform/path.h"
 #include "case_name.h"
 #include "temp_tree.h"
@@ -12,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -56,6 +65,14 @@ const Case kCases[] = {
     {"line with some on, in the table's order",
      [] { return summaryLine(with({Option::ExportCsv, Option::Search, Option::Details})); },
      "Opções: tamanhos e datas, busca, CSV."},
+    {"line with all on",
+     [] {
+         Chosen all;
+         for (const Row& row : kRows)
+             all.set(row.option, true);
+         return summaryLine(all);
+     },
+     "Opções: tamanhos e datas, busca, estante, compactados, sem pastas do sistema, CSV."},
     {"captions as the dialog shows them",
      [] {
          std::string captions;
@@ -63,7 +80,7 @@ const Case kCases[] = {
              captions += std::string(row.caption) + "|";
          return captions;
      },
-     "Mostrar tamanhos e datas|Criar página de busca|Listar o conteúdo de arquivos compactados|"
+     "Mostrar tamanhos e datas|Criar página de busca|Incluir na estante|Listar o conteúdo de arquivos compactados|"
      "Omitir pastas do sistema|Exportar a lista (CSV)|"},
     {"toggling one on leaves the other", [] { return onList(afterToggle(Chosen(), Option::Search, true)); },
      "search"},
@@ -81,6 +98,28 @@ const Case kCases[] = {
      [] { return onList(completed(with({Option::Search}), kNeeding)); }, "details+search"},
     {"the real table needs nothing of what it lacks",
      [] { return onList(completed(with({Option::Search}))); }, "search"},
+    {"the shelf turned on turns on the search",
+     [] { return onList(afterToggle(with({Option::Details}), Option::Shelf, true)); }, "details+search+shelf"},
+    {"the search turned off turns off the shelf",
+     [] { return onList(afterToggle(with({Option::Search, Option::Shelf}), Option::Search, false)); }, "none"},
+    {"the shelf turned off leaves the search",
+     [] { return onList(afterToggle(with({Option::Search, Option::Shelf}), Option::Shelf, false)); }, "search"},
+    {"a stored shelf without the search is made whole",
+     [] { return onList(completed(with({Option::Shelf}))); }, "search+shelf"},
+
+    {"the shelf's data folder refused as the name with the shelf",
+     [] { return std::string(listing_shelf::nameRefusal(with({Option::Search, Option::Shelf}), "estante")); },
+     std::string(page_texts::kShelfNameRefusal)},
+    {"the shelf's data folder is a name like any without the shelf",
+     [] { return std::string(listing_shelf::nameRefusal(with({Option::Search}), "estante")); }, ""},
+    {"only that very name is the shelf's, as the batch command has it",
+     [] { return std::string(listing_shelf::nameRefusal(with({Option::Search, Option::Shelf}), "Estante")); }, ""},
+    {"nothing left out of the shelf tells nothing", [] { return listing_shelf::refusalsText({}); }, ""},
+    {"each listing left out of the shelf on a line of its own",
+     [] { return listing_shelf::refusalsText({{"Fotos", "busca/dados-1: its digest is not the one recorded"},
+                                              {"<b>&", "busca/registro.txt: no such file"}}); },
+     "A listagem 'Fotos' ficou fora da busca da estante: busca/dados-1: its digest is not the one recorded\n"
+     "A listagem '<b>&' ficou fora da busca da estante: busca/registro.txt: no such file"},
 
     {"remembered true", [] { return std::to_string(flagFromText("true").value_or(false)); }, "1"},
     {"remembered false", [] { return std::to_string(flagFromText("false").value_or(true)); }, "0"},
@@ -173,10 +212,63 @@ TEST(ListingOptionsRows, runAsTheBatchCommandArguments)
         };
         EXPECT_EQ(exports(options.exports, export_records::Format::Csv), parsed.exportCsv);
         EXPECT_EQ(exports(options.exports, export_records::Format::JsonLines), parsed.exportJson);
+        // The shelf is rebuilt after the listing, not by it.
+        EXPECT_EQ(with({row.option}).on(Option::Shelf), parsed.shelf);
         EXPECT_EQ(options.listFiles, none.listFiles);
         EXPECT_EQ(options.depth, none.depth);
         EXPECT_EQ(options.jobs, none.jobs);
     }
+}
+
+// The shelf a wizard rebuilds is the batch command's, byte for byte, and
+// leaves out of its search the listings the batch command leaves out.
+TEST(ListingShelf, rebuildsAsTheBatchCommand)
+{
+    test_support::TempTree tree;
+    test_support::makeFolders(tree / "source/Fotos");
+    test_support::writeFile(tree / "source/Fotos/praia.jpg", "x");
+    const std::string destination = tree / "destino";
+    test_support::makeFolders(destination);
+    const auto batch = [&](std::vector<std::string> args, std::string* errText = nullptr) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = cli::run(args, tree.path(), out, err, false);
+        std::fclose(out);
+        if (errText != nullptr) {
+            std::rewind(err);
+            errText->clear();
+            for (int c; (c = std::fgetc(err)) != EOF;)
+                errText->push_back(static_cast<char>(c));
+        }
+        std::fclose(err);
+        return status;
+    };
+    ASSERT_EQ(batch({"--quiet", "--search", tree / "source", destination, "Bom"}), 0);
+    ASSERT_EQ(batch({"--quiet", "--search", tree / "source", destination, "Danificado"}), 0);
+    const std::string piece = destination + "/Danificado/" + std::string(page_tree::kSearchDataFolder) + "/" +
+                              search_data::pieceName(1);
+    test_support::writeFile(piece, test_support::readFile(piece) + "x");
+    const std::string shelfPage = destination + "/" + std::string(page_tree::kShelfPageFile);
+
+    EXPECT_TRUE(listing_shelf::rebuild(with({Option::Search}), destination).empty());
+    EXPECT_FALSE(std::filesystem::exists(shelfPage));
+
+    const std::vector<shelf::Refusal> refused = listing_shelf::rebuild(with({Option::Search, Option::Shelf}), destination);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].listing, "Danificado");
+    const std::map<std::string, std::string> byWizard = test_support::snapshot(destination);
+    EXPECT_TRUE(byWizard.count(std::string(page_tree::kShelfPageFile)) == 1);
+
+    std::string said;
+    EXPECT_EQ(batch({"--quiet", "--shelf", destination}, &said), 3);
+    EXPECT_NE(said.find("'Danificado': " + refused[0].reason + "; it is left out of the shelf"), std::string::npos)
+        << said;
+    EXPECT_EQ(test_support::snapshot(destination), byWizard);
+
+    // A shelf that cannot be written fails the run.
+    std::filesystem::remove(shelfPage);
+    test_support::makeFolders(shelfPage);
+    EXPECT_THROW(listing_shelf::rebuild(with({Option::Search, Option::Shelf}), destination), platform::Exception);
 }
 
 TEST(GivenFolder, fromTheCommandLine)

@@ -14,7 +14,7 @@ a run long enough to click and type during it. Every page is photographed
 at 100% and 200%. The options
 dialog ("Mais opções...") is photographed at 100% and 200% too: the run at
 100% takes every option and must match ordivex-cli.exe --details --search
---archives --exclude-system --export csv;
+--shelf --archives --exclude-system --export csv, the shelf as well;
 the run at 200% finds them remembered in the registry, with the destination
 dialog opening where the last listing went. Started on a folder, as
 Explorer's context menu starts it (a folder with its trailing backslash, a
@@ -48,12 +48,12 @@ PAGE1 = "ORDIVEX - Seleção do diretório a ser listado"
 PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
 PAGE3 = "ORDIVEX - Geração e visualização da listagem"
 OPTIONS = "ORDIVEX - Mais opções"
-# The options dialog: its client size, its two boxes and its buttons.
-OPTIONS_SIZE = (320, 217)
-OPTION_BOXES = [(24 + 6, 56 + 24 * row + 7) for row in range(5)]
-OPTIONS_OK = (124 + 47, 190 + 12)
-OPTIONS_CANCEL = (219 + 47, 190 + 12)
-ALL_OPTIONS = "Opções: tamanhos e datas, busca, compactados, sem pastas do sistema, CSV."
+# The options dialog: its client size, its boxes and its buttons.
+OPTIONS_SIZE = (320, 241)
+OPTION_BOXES = [(24 + 6, 56 + 24 * row + 7) for row in range(6)]
+OPTIONS_OK = (124 + 47, 214 + 12)
+OPTIONS_CANCEL = (219 + 47, 214 + 12)
+ALL_OPTIONS = "Opções: tamanhos e datas, busca, estante, compactados, sem pastas do sistema, CSV."
 MAIS_OPCOES = (320 + 60, 211 + 12)
 DESTINATION = "ordivex-destino ação Ελλάδα"
 DESKTOP_SIZE = "1280x1024"
@@ -444,7 +444,7 @@ def full_run(wine, display, args, shots):
     # Both options: cancelled first, then ticked and kept.
     line = wizard.choose_options([0], confirm=False)
     check(line is not None and line[1:] == ["cancel", ""], "the options cancelled change nothing: %r" % line)
-    line = wizard.choose_options([0, 1, 2, 3, 4], confirm=True, shot=os.path.join(shots, "options-100.png"))
+    line = wizard.choose_options([0, 1, 2, 3, 4, 5], confirm=True, shot=os.path.join(shots, "options-100.png"))
     check(line is not None and line[1:] == ["ok", ALL_OPTIONS], "every option kept: %r" % line)
     wizard.screenshot(os.path.join(shots, "page2-options-100.png"), 501, 337)
     since = wizard.mark()
@@ -478,7 +478,7 @@ def full_run(wine, display, args, shots):
     # The same listing by the batch command, into a folder of its own.
     by_cli = os.path.join(desktop, "ordivex-cli")
     os.makedirs(by_cli)
-    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search",
+    subprocess.run(["wine", windows_path(args.cli), "--quiet", "--depth", "2", "--details", "--search", "--shelf",
                     "--archives", "--exclude-system", "--export", "csv", source or "",
                     wine.desktop_windows + "\\ordivex-cli", "Fotos"], env=wine.env, check=True,
                    stdout=subprocess.DEVNULL)
@@ -491,13 +491,20 @@ def full_run(wine, display, args, shots):
     check(any("dia 2" in name for name in made), "sub-folders two levels down have pages")
     check("busca.html" in made and "listagem.csv" in made, "the search page and the export were made")
     check(b"Thumbs.db" not in made.get("Lista.html", b"Thumbs.db"), "the system file left out")
+    # The shelf of the destination, which holds that one listing.
+    shelf = {name: data for name, data in files_under(destination).items() if not name.startswith("Fotos" + os.sep)}
+    expected_shelf = {name: data for name, data in files_under(by_cli).items() if not name.startswith("Fotos" + os.sep)}
+    check("Estante.html" in shelf and sorted(shelf) == sorted(expected_shelf),
+          "the shelf's files as ordivex-cli.exe's: %r against %r" % (sorted(shelf), sorted(expected_shelf)))
+    for name in sorted(set(shelf) & set(expected_shelf)):
+        check(shelf[name] == expected_shelf[name], "byte-identical to ordivex-cli.exe's shelf: " + name)
 
     remembered = registry(wine, "HKCU\\Software\\Ordivex")
     check(remembered.get("lastDestination") == ("REG_SZ", wine.desktop_windows + "\\" + DESTINATION),
           "the last destination remembered: %r" % remembered)
     options = registry(wine, "HKCU\\Software\\Ordivex\\options")
     check(options == {name: ("REG_SZ", "true")
-                      for name in ("details", "search", "archives", "exclude-system", "export-csv")},
+                      for name in ("details", "search", "shelf", "archives", "exclude-system", "export-csv")},
           "the options remembered: %r" % options)
 
 
@@ -573,7 +580,8 @@ def started_on_folder_run(wine, display, args, shots):
     good = registry(wine, "HKCU\\Software\\Ordivex\\options") or {}
     last = registry(wine, "HKCU\\Software\\Ordivex") or {}
     set_registry(wine, "HKCU\\Software\\Ordivex\\options",
-                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim"), "archives": ("REG_SZ", "true "),
+                 {"details": ("REG_DWORD", 1), "search": ("REG_SZ", "sim"), "shelf": ("REG_SZ", "1"),
+                  "archives": ("REG_SZ", "true "),
                   "exclude-system": ("REG_SZ", ""), "export-csv": ("REG_SZ", "TRUE")})
     set_registry(wine, "HKCU\\Software\\Ordivex", {"lastDestination": ("REG_SZ", "Z:\\ordivex-sumiu-de-vez")})
     for label, exe, arguments, expected in (
@@ -658,11 +666,11 @@ def scaled_run(wine, display, args, shots, dpi):
     wizard.wait_for_change("btSelecionar", "0", since)
     wizard.wait_idle("the folder button drawn flat again", since)
     wizard.screenshot(os.path.join(shots, "page2-%d.png" % percent), 501, 337)
-    # Remembered from the run at 100%: seen, then both cleared, which the
-    # line on the page follows.
+    # Remembered from the run at 100%: seen, then all cleared, which the
+    # line on the page follows (the shelf before the search it needs).
     line = wizard.choose_options([0, 1], confirm=False, shot_before=os.path.join(shots, "options-%d.png" % percent))
     check(line is not None and line[1:] == ["cancel", ALL_OPTIONS], "the options remembered from the last run: %r" % line)
-    line = wizard.choose_options([0, 1, 2, 3, 4], confirm=True)
+    line = wizard.choose_options([0, 2, 1, 3, 4, 5], confirm=True)
     check(line is not None and line[1:] == ["ok", ""], "every option cleared: %r" % line)
     wizard.screenshot(os.path.join(shots, "page2-cleared-%d.png" % percent), 501, 337)
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -110,6 +111,16 @@ QByteArray withoutReadingsOfTheMoment(const QByteArray& text)
     return kept;
 }
 
+// On the shelf page they are two cells of each listing's row: the free space
+// and the date.
+QByteArray withoutShelfReadings(const QByteArray& text)
+{
+    static const QRegularExpression readings(QStringLiteral(
+        "^(<tr><td><a .*?</td>(?:<td[^>]*>[^<]*</td>){4})<td class=\"num\">[^<]*</td>(<td>[^<]*</td>)<td>[^<]*</td>"),
+        QRegularExpression::MultilineOption);
+    return QString::fromUtf8(text).replace(readings, QStringLiteral("\\1\\2")).toUtf8();
+}
+
 } // namespace
 
 QMap<QString, QByteArray> readTree(const QString& root)
@@ -126,6 +137,8 @@ QMap<QString, QByteArray> readTree(const QString& root)
             QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
             if (relative.endsWith(QStringLiteral("/busca/registro.txt")) || relative.endsWith(QStringLiteral("/busca.html")))
                 bytes = withoutReadingsOfTheMoment(bytes);
+            else if (relative == QStringLiteral("/Estante.html"))
+                bytes = withoutShelfReadings(bytes);
             tree.insert(relative, bytes);
         }
     }

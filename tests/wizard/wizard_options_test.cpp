@@ -161,6 +161,7 @@ private slots:
         }));
         QCOMPARE(captions, QStringList({QStringLiteral("Mostrar tamanhos e datas"),
                                         QStringLiteral("Criar página de busca"),
+                                        QStringLiteral("Incluir na estante"),
                                         QStringLiteral("Listar o conteúdo de arquivos compactados"),
                                         QStringLiteral("Omitir pastas do sistema"),
                                         QStringLiteral("Exportar a lista (CSV)")}));
@@ -202,16 +203,18 @@ private slots:
         QTest::newRow("all off") << QList<int>{} << QStringList{} << true;
         QTest::newRow("sizes and dates") << QList<int>{0} << QStringList{QStringLiteral("--details")} << true;
         QTest::newRow("search page") << QList<int>{1} << QStringList{QStringLiteral("--search")} << true;
-        QTest::newRow("archives as folders") << QList<int>{2} << QStringList{QStringLiteral("--archives")} << true;
+        QTest::newRow("shelf, with the search it needs")
+            << QList<int>{2} << QStringList{QStringLiteral("--search"), QStringLiteral("--shelf")} << true;
+        QTest::newRow("archives as folders") << QList<int>{3} << QStringList{QStringLiteral("--archives")} << true;
         QTest::newRow("system folders left out")
-            << QList<int>{3} << QStringList{QStringLiteral("--exclude-system")} << true;
-        QTest::newRow("CSV export") << QList<int>{4} << QStringList{QStringLiteral("--export"), QStringLiteral("csv")}
+            << QList<int>{4} << QStringList{QStringLiteral("--exclude-system")} << true;
+        QTest::newRow("CSV export") << QList<int>{5} << QStringList{QStringLiteral("--export"), QStringLiteral("csv")}
                                     << true;
         QTest::newRow("all, folders only")
-            << QList<int>{0, 1, 2, 3, 4}
-            << QStringList{QStringLiteral("--details"), QStringLiteral("--search"), QStringLiteral("--archives"),
-                           QStringLiteral("--exclude-system"), QStringLiteral("--export"), QStringLiteral("csv"),
-                           QStringLiteral("--no-files")}
+            << QList<int>{0, 1, 2, 3, 4, 5}
+            << QStringList{QStringLiteral("--details"), QStringLiteral("--search"), QStringLiteral("--shelf"),
+                           QStringLiteral("--archives"), QStringLiteral("--exclude-system"), QStringLiteral("--export"),
+                           QStringLiteral("csv"), QStringLiteral("--no-files")}
             << false;
     }
     void theRunWritesWhatTheBatchCommandWrites()
@@ -254,10 +257,79 @@ private slots:
 
         const QMap<QString, QByteArray> made = readTree(byWizard + QStringLiteral("/Fotos"));
         QCOMPARE(made, readTree(byCli + QStringLiteral("/Fotos")));
+        // The shelf beside the listing, and nothing else.
+        const QMap<QString, QByteArray> all = readTree(byWizard);
+        QCOMPARE(all, readTree(byCli));
+        QCOMPARE(all.contains(QStringLiteral("/Estante.html")), flags.contains(QStringLiteral("--shelf")));
+        QCOMPARE(all.contains(QStringLiteral("/estante/dados-0001.js")), flags.contains(QStringLiteral("--shelf")));
         QCOMPARE(made.contains(QStringLiteral("/busca.html")), flags.contains(QStringLiteral("--search")));
         QCOMPARE(made.contains(QStringLiteral("/listagem.csv")), flags.contains(QStringLiteral("csv")));
         QCOMPARE(readFile(byWizard + QStringLiteral("/Fotos/Lista.html")).contains(QStringLiteral("Thumbs.db")),
                  !flags.contains(QStringLiteral("--exclude-system")));
+    }
+
+    // What goes wrong with the shelf, as the wizard tells it: a listing of
+    // the destination left out of its search (the run goes on to page 3), a
+    // shelf that cannot be written and a name the shelf keeps for itself
+    // (the run fails, page 2 stays).
+    void theShelfsProblemsAreTold_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("a damaged listing left out")
+            << QStringLiteral("damaged") << QStringLiteral("Fotos")
+            << QStringLiteral("A listagem 'Danificado' ficou fora da busca da estante: dados-0001.js") << true;
+        QTest::newRow("the shelf page cannot be written")
+            << QStringLiteral("blocked") << QStringLiteral("Fotos") << QStringLiteral("Cannot create file ") << false;
+        QTest::newRow("the shelf's own folder as the name")
+            << QString() << QStringLiteral("estante")
+            << QStringLiteral("Com 'Incluir na estante', o nome 'estante' fica para os dados da estante.") << false;
+    }
+    void theShelfsProblemsAreTold()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        QFETCH(bool, done);
+        const QString destination =
+            newFolder(QStringLiteral("estante-") +
+                      QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (trouble == QStringLiteral("damaged")) {
+            std::FILE* out = std::tmpfile();
+            std::FILE* err = std::tmpfile();
+            QCOMPARE(cli::run({"--quiet", "--search", QFile::encodeName(source).toStdString(),
+                               QFile::encodeName(destination).toStdString(), "Danificado"},
+                              QDir::currentPath().toStdString(), out, err, false),
+                     0);
+            std::fclose(out);
+            std::fclose(err);
+            QFile piece(destination + QStringLiteral("/Danificado/busca/dados-0001.js"));
+            QVERIFY(piece.open(QIODevice::Append));
+            QVERIFY(piece.write("x") > 0);
+        } else if (trouble == QStringLiteral("blocked")) {
+            QVERIFY(QDir().mkpath(destination + QStringLiteral("/Estante.html")));
+        }
+        const QMap<QString, QByteArray> before = readTree(destination);
+
+        goToPage2();
+        tick({2});
+        QTest::keyClicks(Form2->eNome, name);
+        FolderDialog::queueAnswer(destination);
+        click(Form2->btSelecionar);
+        click(Form2->btContinuar);
+
+        QCOMPARE(wizard->shownErrors.size(), 1);
+        QVERIFY2(wizard->shownErrors.first().startsWith(told), qPrintable(wizard->shownErrors.first()));
+        wizard->shownErrors.clear();
+        QCOMPARE(Form3->isVisible(), done);
+        QCOMPARE(Form2->isVisible(), !done);
+        const QMap<QString, QByteArray> after = readTree(destination);
+        if (done)
+            QVERIFY(after.contains(QStringLiteral("/Estante.html")) && after.contains(QStringLiteral("/Fotos/Lista.html")));
+        if (name == QStringLiteral("estante"))
+            QCOMPARE(after, before);
     }
 
     void theOptionsAndTheDestinationAreRemembered()

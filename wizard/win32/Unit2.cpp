@@ -10,12 +10,14 @@
 #include "engine/Dirlist.h"
 #include "engine/page_folder_check.h"
 #include "engine/listing.h"
+#include "pages/listing_shelf.h"
 #include "pages/page_rules.h"
 #include "pages/page_texts.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
 #include "win32/application.h"
 #include "win32/background_run.h"
+#include "win32/exception_display.h"
 #include "win32/folder_dialog.h"
 #include "win32/handler.h"
 #include "win32/test_log.h"
@@ -114,13 +116,18 @@ void TForm2::btContinuarClick()
     // A failure is shown once the page is usable again, so the name or the
     // destination can be corrected and the run repeated. Page 3 follows only
     // a complete run.
+    const listing_options::Chosen chosen = opcoes;
+    std::vector<shelf::Refusal> leftOutOfShelf;
     const bool generated = win32::runHandler([&] {
+        if (const std::string_view refusal = listing_shelf::nameRefusal(chosen, list.listName); !refusal.empty())
+            throw platform::Exception(std::string(refusal));
         try {
             win32::BackgroundRun::run(
                 *this,
                 [&](GenerateObserver& progress) {
                     try {
                         listing::make(list, {ImgDir, ImgArq, sheet}, options, &progress);
+                        leftOutOfShelf = listing_shelf::rebuild(chosen, list.outDir);
                     } catch (const page_folder_check::EPageFolderOverlap&) {
                         // Refused before anything was written; said in the wizard's language.
                         throw platform::Exception(std::string(page_texts::kOverlapRefusal));
@@ -142,6 +149,10 @@ void TForm2::btContinuarClick()
         return;
     // Where the next listing's destination dialog opens.
     remembered::setLastDestination(list.outDir);
+    // The listing and the shelf are written; what the shelf left out is told
+    // before the result page.
+    if (!leftOutOfShelf.empty())
+        win32::runHandler([&] { win32::ExceptionDisplay::show(listing_shelf::refusalsText(leftOutOfShelf)); });
 
     Form3->show();
     hide();
