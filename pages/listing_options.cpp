@@ -1,5 +1,7 @@
 #include "pages/listing_options.h"
 
+#include "engine/auto_jobs.h"
+
 #include "resources/search_page.h"
 
 namespace listing_options {
@@ -115,6 +117,16 @@ listing::Options applied(Chosen chosen, listing::Options base, exclusion::Rules&
         if (chosen.on(row.option))
             row.apply(base, rules);
     return base;
+}
+
+listing::Options forPage2(Chosen chosen, bool listFiles, int depth, const std::string& source,
+                          exclusion::Rules& rules)
+{
+    listing::Options options;
+    options.listFiles = listFiles;
+    options.depth = depth;
+    options.jobs = auto_jobs::jobsFor(source);
+    return applied(chosen, options, rules);
 }
 
 std::optional<bool> flagFromText(std::string_view text)

@@ -83,6 +83,11 @@ std::string summaryLine(Chosen chosen, std::span<const Row> rows = kRows);
 // rest as `base` has them; what they leave out is kept in `rules`, which must
 // outlive the run.
 listing::Options applied(Chosen chosen, listing::Options base, exclusion::Rules& rules);
+// The run a wizard's page 2 asks for: its files box and depth, as many jobs as
+// the source's device serves well (the batch command's default; the pages are
+// the same for any number), and the options on, as applied() gives them.
+listing::Options forPage2(Chosen chosen, bool listFiles, int depth, const std::string& source,
+                          exclusion::Rules& rules);
 
 // A remembered value, as the settings hold it: "true" or "false", nothing
 // else; anything else (a damaged or foreign value) is not a value.

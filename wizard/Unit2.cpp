@@ -16,7 +16,6 @@
 #include "qt/folder_dialog.h"
 #include "qt/handler.h"
 #include "qt/page_text.h"
-#include "engine/auto_jobs.h"
 #include "engine/page_folder_check.h"
 #include "engine/listing.h"
 #include "resources/icons.h"
@@ -176,14 +175,9 @@ std::vector<shelf::Refusal> TForm2::generateListing(DirList& list)
 {
     // Read on this thread; the worker only reads the copies and the pictures,
     // which nothing changes while the page waits.
-    listing::Options options;
-    options.listFiles = cArquivos->isChecked();
-    options.depth = c22->value();
-    // As many jobs as the source's device serves well, as the batch command's
-    // default does: the pages are the same for any number.
-    options.jobs = auto_jobs::jobsFor(list.path);
     exclusion::Rules leftOut;
-    options = listing_options::applied(opcoes, options, leftOut);
+    const listing::Options options =
+        listing_options::forPage2(opcoes, cArquivos->isChecked(), c22->value(), list.path, leftOut);
     const platform::StringList lines(resources::styleSheetFor(cssLines(), options.details));
 
     wizard::RunProgress progress;

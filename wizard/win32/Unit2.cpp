@@ -6,7 +6,6 @@
 #include "wizard/win32/options_dialog.h"
 #include "wizard/win32/remembered.h"
 
-#include "engine/auto_jobs.h"
 #include "engine/Dirlist.h"
 #include "engine/page_folder_check.h"
 #include "engine/listing.h"
@@ -103,14 +102,9 @@ void TForm2::btContinuarClick()
     DirList& list = *Form1->list;
     list.listName = eNome->text();
     list.outDir = eDir->text();
-    listing::Options options;
-    options.listFiles = cArquivos->checked();
-    options.depth = c22->value();
-    // As many jobs as the source's device serves well, as the batch command's
-    // default does: the pages are the same for any number.
-    options.jobs = auto_jobs::jobsFor(list.path);
     exclusion::Rules leftOut;
-    options = listing_options::applied(opcoes, options, leftOut);
+    const listing::Options options =
+        listing_options::forPage2(opcoes, cArquivos->checked(), c22->value(), list.path, leftOut);
     const platform::StringList sheet(resources::styleSheetFor(css, options.details));
 
     // A failure is shown once the page is usable again, so the name or the
