@@ -91,6 +91,22 @@ QString makeSourceTree(const QString& root)
     return source;
 }
 
+namespace {
+
+// The volume record's readings of the moment (the date of the run, the
+// volume's free space) differ between two runs of the same listing; the rest
+// of the record must not.
+QByteArray withoutReadingsOfTheMoment(const QByteArray& record)
+{
+    QByteArray kept;
+    for (const QByteArray& line : record.split('\n'))
+        if (!line.startsWith("data ") && !line.startsWith("livre "))
+            kept += line + '\n';
+    return kept;
+}
+
+} // namespace
+
 QMap<QString, QByteArray> readTree(const QString& root)
 {
     QMap<QString, QByteArray> tree;
@@ -102,7 +118,10 @@ QMap<QString, QByteArray> readTree(const QString& root)
             tree.insert(relative + QLatin1Char('/'), QByteArray());
         } else {
             QFile file(path);
-            tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+            QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+            if (relative.endsWith(QStringLiteral("/busca/registro.txt")))
+                bytes = withoutReadingsOfTheMoment(bytes);
+            tree.insert(relative, bytes);
         }
     }
     return tree;

@@ -45,7 +45,8 @@ QString makeSourceTree(const QString& root);
 
 QString readFile(const QString& path);
 
-// Every folder and file below root, by relative path, with each file's bytes.
+// Every folder and file below root, by relative path, with each file's bytes
+// (a volume record's without its readings of the moment).
 QMap<QString, QByteArray> readTree(const QString& root);
 
 // Makes the page the active window, as a click on it would; shortcuts need it.

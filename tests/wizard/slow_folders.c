@@ -1,12 +1,14 @@
 /* Preloaded into the wizard by the desktop test, to turn a small source folder
  * into a long run without a huge fixture: reading any folder under
  * ORDIVEX_SLOW_UNDER takes ORDIVEX_SLOW_MICROSECONDS longer per entry, as on a
- * slow drive. Each opening of that folder itself is counted as one line in
+ * slow drive, which serves one read at a time however many threads ask
+ * (so the run stays long with several jobs). Each opening of that folder itself is counted as one line in
  * the file ORDIVEX_OPEN_LOG, which tells the test how many runs there were. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -66,9 +68,12 @@ static void delay(DIR* folder)
     pathOf(dirfd(folder), path, sizeof path);
     if (!isUnder(path))
         return;
+    static pthread_mutex_t drive = PTHREAD_MUTEX_INITIALIZER;
     const long us = atol(micros);
     const struct timespec pause = {us / 1000000, (us % 1000000) * 1000};
+    pthread_mutex_lock(&drive);
     nanosleep(&pause, NULL);
+    pthread_mutex_unlock(&drive);
 }
 
 DIR* opendir(const char* path)
