@@ -32,16 +32,16 @@ std::uint32_t bucketOf(const char16_t* gram, unsigned bits)
 
 void appendNumber(std::string& out, std::uint64_t value)
 {
-    std::array<char, 16> digits{};
+    std::array<unsigned char, 16> digits{};
     std::size_t count = 0;
     do {
-        digits[count++] = kDigits[value & 31u];
-        value >>= 5;
+        digits[count++] = static_cast<unsigned char>(value % kBase);
+        value /= kBase;
     } while (value != 0);
     // The last digit from the first half, those before it from the second.
     while (count > 1)
-        out.push_back(static_cast<char>(kDigits[32 + kDigits.find(digits[--count])]));
-    out.push_back(digits[0]);
+        out.push_back(kDigits[kBase + digits[--count]]);
+    out.push_back(kDigits[digits[0]]);
 }
 
 std::string pieceName(std::size_t bucket)

@@ -9,10 +9,10 @@
 // A piece, indice-NNNN.js, is one call:
 //   ordivexBusca.indice(BUCKET, ["gram", "places", ...]);
 // where "places" are the gram's places in increasing order, each as its
-// difference from the one before, in digits of five bits, most significant
+// difference from the one before, in base kBase, most significant digit
 // first: the last digit of a number from kDigits' first half, the others
-// from its second half. Plain ASCII letters, digits, "!" and "#": nothing a
-// script string must escape.
+// from its second half. Printable ASCII but for the space and the six a
+// script string or a page may read otherwise: nothing is escaped.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,9 @@
 namespace gram_index {
 
 inline constexpr std::size_t kGram = 3;
-inline constexpr std::string_view kDigits = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#";
+inline constexpr std::string_view kDigits =
+    "!#$%()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+inline constexpr unsigned kBase = 44;
 // About this much per piece, in at most 2^kMaxBucketBits pieces.
 inline constexpr std::size_t kBucketBytes = 128u << 10;
 inline constexpr unsigned kMaxBucketBits = 12;

@@ -61,23 +61,23 @@
     }
 
     // The index's digits: the last of a number from the first half.
-    const DIGITS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#";
+    const DIGITS = "!#$%()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~", BASE = 44;
     const digit = new Int8Array(128).fill(-1);
     for (let k = 0; k < DIGITS.length; ++k)
         digit[DIGITS.charCodeAt(k)] = k;
     function decode(text) {
         let count = 0;
         for (let i = 0; i < text.length; ++i)
-            if (digit[text.charCodeAt(i)] < 32)
+            if (digit[text.charCodeAt(i)] < BASE)
                 ++count;
         const out = new Float64Array(count);
         let value = 0, number = 0, n = 0;
         for (let i = 0; i < text.length; ++i) {
             const d = digit[text.charCodeAt(i)];
-            if (d >= 32) {
-                number = number * 32 + (d - 32);
+            if (d >= BASE) {
+                number = number * BASE + (d - BASE);
             } else {
-                value += number * 32 + d;
+                value += number * BASE + d;
                 out[n++] = value;
                 number = 0;
             }
@@ -481,34 +481,65 @@
 
     // Shows the entries (in the pages' order) and the total; `searched` is
     // how many entries the count has gone through, ENTRIES once it is final.
+    // The total comes at once, the entries as their pieces of names come,
+    // each drawn once all before it are.
     function render(search, query, shown, total, searched) {
-        const needed = Array.from(new Set(shown.map(pieceOf)));
-        return Promise.all(needed.map(piece)).then(function (loaded) {
-            if (search !== current)
+        const final = searched >= ENTRIES;
+        let text;
+        if (total === 0)
+            text = final ? "Nenhum item encontrado." : "Nenhum item encontrado até aqui.";
+        else if (!final)
+            text = "Mostrando " + shown.length.toLocaleString("pt-BR") + " de " +
+                   count(total, "item encontrado", "itens encontrados") + " até aqui";
+        else if (total > shown.length)
+            text = "Mostrando " + shown.length.toLocaleString("pt-BR") + " de " +
+                   count(total, "item encontrado", "itens encontrados") + ".";
+        else
+            text = count(total, "item encontrado", "itens encontrados") + ".";
+        if (!final)
+            text += " (procurando: " + count(searched, "item", "itens") + " de " +
+                    ENTRIES.toLocaleString("pt-BR") + "; o total e a ordem ainda podem mudar)";
+
+        const numbers = shown.map(pieceOf);
+        const have = new Map();
+        let drawn = -1, lastDrawn = 0;
+        function draw() {
+            let k = 0;
+            while (k < shown.length && have.has(numbers[k]))
+                ++k;
+            if (k === drawn)
                 return;
-            const byNumber = new Map(needed.map(function (n, k) { return [n, loaded[k]]; }));
+            drawn = k;
+            lastDrawn = performance.now();
             const items = document.createDocumentFragment();
-            for (const entry of shown) {
-                const from = byNumber.get(pieceOf(entry));
-                items.append(resultItem(from, entry - from.first));
+            for (let i = 0; i < k; ++i) {
+                const from = have.get(numbers[i]);
+                items.append(resultItem(from, shown[i] - from.first));
             }
             list.replaceChildren(items);
-            const final = searched >= ENTRIES;
-            let text;
-            if (total === 0)
-                text = final ? "Nenhum item encontrado." : "Nenhum item encontrado até aqui.";
-            else if (!final)
-                text = "Mostrando " + shown.length.toLocaleString("pt-BR") + " de " +
-                       count(total, "item encontrado", "itens encontrados") + " até aqui";
-            else if (total > shown.length)
-                text = "Mostrando " + shown.length.toLocaleString("pt-BR") + " de " +
-                       count(total, "item encontrado", "itens encontrados") + ".";
-            else
-                text = count(total, "item encontrado", "itens encontrados") + ".";
-            if (!final)
-                text += " (procurando: " + count(searched, "item", "itens") + " de " +
-                        ENTRIES.toLocaleString("pt-BR") + "; o total e a ordem ainda podem mudar)";
             state.textContent = text;
+            // The exact total and the first results: what a reader waits for.
+            if (final && (k > 0 || shown.length === 0))
+                root.dataset.contada = input.value;
+        }
+        const loads = [];
+        for (const n of new Set(numbers)) {
+            const kept = pieces.get(n);
+            if (kept !== undefined) {
+                have.set(n, kept);
+                continue;
+            }
+            loads.push(piece(n).then(function (loaded) {
+                have.set(n, loaded);
+                if (search === current && performance.now() - lastDrawn > 50)
+                    draw();
+            }));
+        }
+        draw();
+        return Promise.all(loads).then(function () {
+            if (search !== current)
+                return;
+            draw();
             if (final)
                 root.dataset.respondida = input.value;
         });
@@ -603,6 +634,7 @@
     function show() {
         const search = ++current;
         delete root.dataset.respondida;
+        delete root.dataset.contada;
         const query = fold(input.value.replace(/\0/g, ""));
         if (query === "" || folderRank === null) {
             list.replaceChildren();
@@ -614,7 +646,7 @@
                 state.textContent = count(ENTRIES, "item", "itens") + " na " + OPCOES.nome +
                                     ". Digite parte de um nome.";
             if (folderRank !== null)
-                root.dataset.respondida = input.value;
+                root.dataset.contada = root.dataset.respondida = input.value;
             return;
         }
         let allIndexable = query.length >= GRAM;
@@ -640,6 +672,7 @@
                 return;
             failed = true;
             root.dataset.carregado = "falhou";
+            list.replaceChildren();
             state.textContent = "A " + OPCOES.nome + " não pôde ser lida por inteiro.";
         });
     }
