@@ -5,7 +5,9 @@
 // top page, which the search page loads one after the other with
 // <script src>: a page opened from file:// may not read files any other way.
 //
-// The pieces' form is search_data's. Folders get their IDs in the order the
+// The pieces' form is search_data's; beside them the folder table and the
+// index of the folded names (gram_index), so the page loads only what a
+// query needs. Folders get their IDs in the order the
 // pages are told of, which must be the order of a one-job walk (children
 // before their parent, in the order the folder read met them): the index
 // listens behind walk::InWalkOrder, so every ID is defined in the same piece
