@@ -77,12 +77,17 @@ Builder::List& Builder::list(std::uint64_t gram)
 void Builder::add(std::uint64_t entry, std::string_view name)
 {
     if (!name_fold::fold(name, folded_)) {
-        appendNumber(loose_, entry - lastLoose_);
-        lastLoose_ = entry;
+        if (part_ == 0) {
+            appendNumber(loose_, entry - lastLoose_);
+            lastLoose_ = entry;
+        }
         return;
     }
     for (std::size_t at = 0; at + kGram <= folded_.size(); ++at) {
-        List& places = list(gramKey(folded_.data() + at));
+        const std::uint64_t key = gramKey(folded_.data() + at);
+        if (parts_ > 1 && ((key * 0xD6E8FEB86659FD93ull) >> 40) % parts_ != part_)
+            continue;
+        List& places = list(key);
         const std::uint64_t place = entry * 256 + at;
         const std::size_t before = places.places.size();
         appendNumber(places.places, place - places.last);
@@ -91,35 +96,43 @@ void Builder::add(std::uint64_t entry, std::string_view name)
     }
 }
 
-unsigned Builder::write(const Save& save) const
+unsigned Builder::write(const std::vector<const Builder*>& parts, const Save& save)
 {
+    std::size_t bytes = 0;
+    std::size_t lists = 0;
+    for (const Builder* part : parts) {
+        bytes += part->bytes_;
+        lists += part->lists_.size();
+    }
     unsigned bits = 0;
-    while (bits < kMaxBucketBits && (bytes_ + 16 * lists_.size()) >> bits > kBucketBytes)
+    while (bits < kMaxBucketBits && (bytes + 16 * lists) >> bits > kBucketBytes)
         ++bits;
     const std::size_t buckets = std::size_t{1} << bits;
-    // Lists by bucket, each bucket's in the order first met.
-    std::vector<std::uint32_t> bucket(lists_.size());
+    // Lists by bucket: part by part, each part's in the order first met.
+    std::vector<std::pair<const List*, std::uint32_t>> all;
+    all.reserve(lists);
     std::vector<std::size_t> start(buckets + 1, 0);
-    for (std::size_t k = 0; k < lists_.size(); ++k) {
-        const std::uint64_t key = lists_[k].gram;
-        const char16_t gram[kGram] = {static_cast<char16_t>(key >> 32), static_cast<char16_t>(key >> 16),
-                                      static_cast<char16_t>(key)};
-        bucket[k] = bucketOf(gram, bits);
-        ++start[bucket[k] + 1];
+    for (const Builder* part : parts) {
+        for (const List& list : part->lists_) {
+            const char16_t gram[kGram] = {static_cast<char16_t>(list.gram >> 32),
+                                          static_cast<char16_t>(list.gram >> 16), static_cast<char16_t>(list.gram)};
+            all.emplace_back(&list, bucketOf(gram, bits));
+            ++start[all.back().second + 1];
+        }
     }
     for (std::size_t b = 0; b < buckets; ++b)
         start[b + 1] += start[b];
-    std::vector<std::uint32_t> order(lists_.size());
+    std::vector<const List*> order(all.size());
     {
         std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (std::size_t k = 0; k < lists_.size(); ++k)
-            order[next[bucket[k]]++] = static_cast<std::uint32_t>(k);
+        for (const auto& [list, bucket] : all)
+            order[next[bucket]++] = list;
     }
     std::string piece, gram;
     for (std::size_t b = 0; b < buckets; ++b) {
         piece.assign("ordivexBusca.indice(").append(std::to_string(b)).append(",[");
         for (std::size_t i = start[b]; i < start[b + 1]; ++i) {
-            const List& list = lists_[order[i]];
+            const List& list = *order[i];
             gram.clear();
             for (const int shift : {32, 16, 0})
                 platform::appendUtf8Sequence(gram, static_cast<std::uint32_t>((list.gram >> shift) & 0xFFFFu));

@@ -42,13 +42,21 @@ std::string pieceName(std::size_t bucket);
 
 class Builder {
 public:
+    // One of `parts` builders that share the grams out by their hash, each
+    // fed every name (part 0 also keeps the loose entries); one builder for
+    // the whole index by default.
+    explicit Builder(unsigned part = 0, unsigned parts = 1) : part_(part), parts_(parts) {}
+
     // Entries in increasing order, each once, numbered as the pages' data
     // numbers them (in the order read).
     void add(std::uint64_t entry, std::string_view name);
 
     using Save = std::function<void(std::size_t piece, const std::string& bytes)>;
     // Saves every bucket's piece, numbered from 1; returns the bucket bits.
-    unsigned write(const Save& save) const;
+    unsigned write(const Save& save) const { return write({this}, save); }
+    // The same for the index the parts make together, theirs in turn in
+    // each piece.
+    static unsigned write(const std::vector<const Builder*>& parts, const Save& save);
 
     // The entries whose names the page searches itself, coded as places are.
     const std::string& loose() const { return loose_; }
@@ -61,6 +69,8 @@ private:
     };
     List& list(std::uint64_t gram);
 
+    unsigned part_;
+    unsigned parts_;
     std::vector<List> lists_;
     std::vector<std::uint32_t> slots_; // open addressing: list index + 1, 0 free
     std::size_t bytes_ = 0;

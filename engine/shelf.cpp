@@ -1,7 +1,7 @@
 #include "engine/shelf.h"
 
 #include "engine/entry_details.h"
-#include "engine/gram_index.h"
+#include "engine/gram_index_thread.h"
 #include "engine/listing_record.h"
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
@@ -46,7 +46,7 @@ public:
 // those of the listings before it and its links made relative to the shelf.
 class ShelfSink final : public search_data::Sink {
 public:
-    ShelfSink(search_data::Writer& writer, search_data::FolderTable& table, gram_index::Builder& grams,
+    ShelfSink(search_data::Writer& writer, search_data::FolderTable& table, gram_index::BuilderThread& grams,
               std::int64_t list, std::int64_t base)
         : writer_(writer), table_(table), grams_(grams), list_(list), base_(base)
     {
@@ -74,7 +74,7 @@ public:
 private:
     search_data::Writer& writer_;
     search_data::FolderTable& table_;
-    gram_index::Builder& grams_;
+    gram_index::BuilderThread& grams_;
     std::int64_t list_;
     std::int64_t base_;
 };
@@ -281,7 +281,8 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
         [&](std::size_t piece, const std::string& bytes) { save(search_data::pieceName(piece), bytes); });
     search_data::FolderTable table(
         [&](std::size_t piece, const std::string& bytes) { save(search_data::tablePieceName(piece), bytes); });
-    gram_index::Builder grams;
+    // Indexed on a thread of its own while the pieces are read and written.
+    gram_index::BuilderThread indexing;
     std::int64_t base = 0;
     std::uint64_t entries = 0;
     std::string rows;
@@ -293,7 +294,7 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
         const listing_record::Record& record = *listing.record;
         writer.listing(list, record.name, record.volume.label, listingBase(listing.folderName), record.separator);
         table.listing(list, record.name, record.volume.label, listingBase(listing.folderName), record.separator);
-        ShelfSink sink(writer, table, grams, list, base);
+        ShelfSink sink(writer, table, indexing, list, base);
         std::int64_t folders = 0;
         std::string reason;
         // Checked a moment ago: a failure now is a listing changing meanwhile.
@@ -305,9 +306,10 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
         ++list;
     }
     writer.finish();
-    const std::size_t tablePieces = table.finish(grams.loose());
+    indexing.finish();
+    const std::size_t tablePieces = table.finish(indexing.loose());
     const unsigned bucketBits =
-        grams.write([&](std::size_t piece, const std::string& bytes) { save(gram_index::pieceName(piece), bytes); });
+        indexing.write([&](std::size_t piece, const std::string& bytes) { save(gram_index::pieceName(piece), bytes); });
     outcome.searchable = static_cast<std::size_t>(list);
 
     const std::string pieces = std::to_string(writer.pieces());
