@@ -15,8 +15,8 @@
     // entry * 256 + position.
     const GRAM = 3, PLACES = 256;
     // What the page keeps of what it loaded, at most: pieces of names, and
-    // the index's places as text and as numbers.
-    const KEPT_PIECES = 12, KEPT_INDEX_CHARS = 96e6, KEPT_PLACES = 12e6;
+    // the index's places as text and as numbers (5 bytes each).
+    const KEPT_PIECES = 8, KEPT_INDEX_CHARS = 48e6, KEPT_PLACES = 12e6;
 
     const input = document.getElementById("busca");
     const state = document.getElementById("estado");
@@ -65,6 +65,7 @@
     const digit = new Int8Array(128).fill(-1);
     for (let k = 0; k < DIGITS.length; ++k)
         digit[DIGITS.charCodeAt(k)] = k;
+    // Numbers in increasing order, each the difference from the one before.
     function decode(text) {
         let count = 0;
         for (let i = 0; i < text.length; ++i)
@@ -84,6 +85,20 @@
         }
         return out;
     }
+
+    // A gram's places as entries and positions, side by side.
+    function Places(text) {
+        const numbers = decode(text);
+        this.entries = new Int32Array(numbers.length);
+        this.at = new Uint8Array(numbers.length);
+        for (let k = 0; k < numbers.length; ++k) {
+            const entry = Math.floor(numbers[k] / PLACES);
+            this.entries[k] = entry;
+            this.at[k] = numbers[k] - entry * PLACES;
+        }
+        this.length = numbers.length;
+    }
+    const NO_PLACES = new Places("");
 
     function bucketOf(gram) {
         let hash = 0;
@@ -150,7 +165,20 @@
             }
         },
         fim: function (n) {
-            const piece = building;
+            // Kept as one string and where each name starts in it: a few
+            // objects a piece rather than one a name, for the collector.
+            const piece = building, names = piece.names;
+            const starts = new Int32Array(names.length + 1);
+            let offset = 0;
+            for (let k = 0; k < names.length; ++k) {
+                starts[k] = offset;
+                offset += names[k].length + 1;
+            }
+            starts[names.length] = offset;
+            piece.text = names.join("\0") + "\0";
+            piece.nameStarts = starts;
+            piece.count = names.length;
+            piece.names = null;
             piece.first = FIRSTS[n - 1];
             piece.where = Int32Array.from(piece.where);
             piece.link = Int32Array.from(piece.link);
@@ -158,6 +186,10 @@
             building = new Piece();
         }
     });
+
+    function nameOf(piece, k) {
+        return piece.text.substring(piece.nameStarts[k], piece.nameStarts[k + 1] - 1);
+    }
 
     function loadScript(file) {
         return new Promise(function (resolve, reject) {
@@ -265,7 +297,7 @@
         }
         return bucket(bucketOf(gram)).then(function (map) {
             const text = map.get(gram);
-            const found = text === undefined ? new Float64Array(0) : decode(text);
+            const found = text === undefined ? NO_PLACES : new Places(text);
             keep(placesOf, gram, found);
             placesKept += found.length;
             while (placesKept > KEPT_PLACES && placesOf.size > 1) {
@@ -294,36 +326,56 @@
                 for (let k = 1; k < lists.length; ++k)
                     if (lists[k].length < lists[shortest].length)
                         shortest = k;
-                const from = offsets[shortest];
-                let starts = [];
-                for (const place of lists[shortest])
-                    if (place % PLACES >= from)
-                        starts.push(place - from);
-                for (let k = 0; k < lists.length && starts.length > 0; ++k) {
-                    if (k === shortest)
-                        continue;
-                    const other = lists[k], at = offsets[k];
-                    const kept = [];
-                    let j = 0;
-                    for (const start of starts) {
-                        if (start % PLACES + at >= PLACES)
-                            continue;
-                        const wanted = start + at;
-                        while (j < other.length && other[j] < wanted)
-                            ++j;
-                        if (j < other.length && other[j] === wanted)
-                            kept.push(start);
+                const from = offsets[shortest], first = lists[shortest];
+                const entries = new Int32Array(first.length), starts = new Int32Array(first.length);
+                let n = 0;
+                for (let i = 0; i < first.length; ++i) {
+                    if (first.at[i] >= from) {
+                        entries[n] = first.entries[i];
+                        starts[n++] = first.at[i] - from;
                     }
-                    starts = kept;
                 }
-                const entries = [];
-                for (const start of starts) {
-                    const entry = Math.floor(start / PLACES);
-                    if (entries.length === 0 || entries[entries.length - 1] !== entry)
-                        entries.push(entry);
+                for (let k = 0; k < lists.length && n > 0; ++k) {
+                    if (k !== shortest)
+                        n = keepFound(entries, starts, n, lists[k], offsets[k]);
                 }
-                return entries;
+                // Each entry once, however often it holds the query.
+                let m = 0;
+                for (let i = 0; i < n; ++i)
+                    if (m === 0 || entries[m - 1] !== entries[i])
+                        entries[m++] = entries[i];
+                return entries.subarray(0, m);
             });
+    }
+
+    // Keeps the starts (entry, position) at whose offset `at` the gram of
+    // `other` stands; returns how many are kept. Both lists are in order, so
+    // one walk does, by leaps through a much longer list.
+    function keepFound(entries, starts, n, other, at) {
+        const oe = other.entries, oa = other.at, length = other.length;
+        let j = 0, kept = 0;
+        for (let i = 0; i < n; ++i) {
+            const entry = entries[i], want = starts[i] + at;
+            if (j < length && (oe[j] < entry || (oe[j] === entry && oa[j] < want))) {
+                let step = 1;
+                while (j + step < length && (oe[j + step] < entry || (oe[j + step] === entry && oa[j + step] < want)))
+                    step *= 2;
+                let low = j + (step >> 1) + 1, high = Math.min(j + step, length);
+                while (low < high) {
+                    const middle = (low + high) >> 1;
+                    if (oe[middle] < entry || (oe[middle] === entry && oa[middle] < want))
+                        low = middle + 1;
+                    else
+                        high = middle;
+                }
+                j = low;
+            }
+            if (j < length && oe[j] === entry && oa[j] === want) {
+                entries[kept] = entry;
+                starts[kept++] = starts[i];
+            }
+        }
+        return kept;
     }
 
     // The pages' byte order of UTF-8 is the order of code points; strings
@@ -462,7 +514,7 @@
         item.firstChild.src = listing.base + (link === FILE ? "res/ImgArq.bmp" : "res/ImgDir.bmp");
         const a = item.children[1];
         a.setAttribute("href", link >= 0 ? folders[link][1] : folder[1]);
-        a.textContent = piece.names[k];
+        a.textContent = nameOf(piece, k);
         item.children[2].textContent = folder[0];
         if (listing.name !== "")
             item.lastChild.textContent = listing.label === "" ? listing.name
@@ -548,11 +600,11 @@
     // Folds the names of a piece once, joined by "\0", with where each starts.
     function keysOf(piece) {
         if (piece.keys === undefined) {
-            const starts = new Int32Array(piece.names.length + 1);
-            const keys = new Array(piece.names.length);
+            const starts = new Int32Array(piece.count + 1);
+            const keys = new Array(piece.count);
             let offset = 0;
             for (let k = 0; k < keys.length; ++k) {
-                keys[k] = fold(piece.names[k]);
+                keys[k] = fold(nameOf(piece, k));
                 starts[k] = offset;
                 offset += keys[k].length + 1;
             }
@@ -605,9 +657,9 @@
                             ++total;
                             at = p.keys.indexOf(query, starts[k + 1]);
                         }
-                        searched += p.names.length;
+                        searched += p.count;
                     } else {
-                        const end = p.first + p.names.length;
+                        const end = p.first + p.count;
                         for (; looseAt < loose.length && loose[looseAt] < end; ++looseAt) {
                             const k = loose[looseAt] - p.first;
                             if (p.keys.substring(starts[k], starts[k + 1] - 1).indexOf(query) >= 0) {
