@@ -1,8 +1,9 @@
 #pragma once
 // The index built on threads of their own: the names are handed over in
 // batches to kParts builders, each keeping its share of the grams, so the
-// shelf reads, checks and writes the listings' pieces while their names are
-// indexed. The pieces are the same whatever the machine: always kParts.
+// walk goes on, and the shelf reads, checks and writes the listings' pieces,
+// while the names are indexed. The pieces are the same whatever the machine:
+// always kParts.
 
 #include "engine/gram_index.h"
 

@@ -110,6 +110,7 @@ void SearchIndex::save(const std::string& name, const std::string& bytes)
 void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record record)
 {
     writer_.finish();
+    grams_.finish();
     const std::string tablePieces = std::to_string(table_.finish(grams_.loose()));
     const std::string bucketBits = std::to_string(
         grams_.write([this](std::size_t piece, const std::string& bytes) { save(gram_index::pieceName(piece), bytes); }));

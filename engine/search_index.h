@@ -19,7 +19,7 @@
 // search page shows it at its top. Every file is saved by the pages' rule: a
 // file that already holds its bytes is left untouched.
 
-#include "engine/gram_index.h"
+#include "engine/gram_index_thread.h"
 #include "engine/listing_record.h"
 #include "engine/search_data.h"
 #include "engine/walk_listener.h"
@@ -82,7 +82,7 @@ private:
     std::int32_t maxLevel_;
     search_data::Writer writer_;
     search_data::FolderTable table_;
-    gram_index::Builder grams_;
+    gram_index::BuilderThread grams_; // indexes on threads of its own while the walk goes on
     std::size_t entries_ = 0;
 
     std::int64_t nextFolder_ = 0;
