@@ -4,7 +4,6 @@
 
 #include "engine/auto_jobs.h"
 #include "engine/page_tree.h"
-#include "platform/file_attributes.h"
 #include "platform/folder.h"
 #include "platform/path.h"
 
@@ -82,15 +81,15 @@ bool isOption(std::string_view arg, std::string_view name)
 }
 
 // Why `path` cannot be listed from or written to, or nothing: a folder that is
-// there but out of reach says why, rather than passing for a missing one.
+// there but out of reach says why, rather than passing for a missing one. One
+// query answers both, so a failing disc cannot pass for a missing folder.
 std::string folderProblem(const std::string& path)
 {
-    if (platform::isExistingFolder(path))
+    const platform::Folder folder = platform::Folder::open(path);
+    if (folder.isOpen())
         return {};
-    const std::uint32_t attributes = platform::getFileAttributes(path);
-    const std::error_code why = platform::Folder::open(path).error();
-    if (!why || why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory ||
-        attributes != platform::kInvalidFileAttributes)
+    const std::error_code why = folder.error();
+    if (why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory)
         return "not an existing folder";
     return why.message();
 }
@@ -190,14 +189,15 @@ std::string usageText()
            "Exit status: 0 on success; 1 when a page cannot be written; 2 on bad arguments,\n"
            "or when " + pageFolder + " is SOURCE, lies inside it or holds it (nothing is\n"
            "written then); 3 when the listing is complete but some folders could not be\n"
-           "read (each is named on stderr and listed as empty) or some archives could not\n"
-           "be read (each is named on stderr and listed as a file). A sub-folder whose name\n"
-           "the destination cannot hold, or would fold onto a sibling's, gets a page folder\n"
-           "of another name, named on stderr (the exit status stays 0). After a failure with\n"
-           "more than one job, which pages besides those of the failing folder and its\n"
-           "ancestors were written may differ from run to run. With --shelf, 3 also when a\n"
-           "listing's search data fails its checks (each is named on stderr and left out\n"
-           "of the shelf's search).\n";
+           "read (each is named on stderr and listed as empty), some entries could not be\n"
+           "queried (each is named on stderr) or some archives could not be read (each is\n"
+           "named on stderr and listed as a file). A sub-folder whose name the destination\n"
+           "cannot hold, or would fold onto a sibling's, gets a page folder of another\n"
+           "name, named on stderr (the exit status stays 0). After a failure with more\n"
+           "than one job, which pages besides those of the failing folder and its\n"
+           "ancestors were written may differ from run to run. With --shelf, 3 also when\n"
+           "a listing's search data fails its checks (each is named on stderr and left\n"
+           "out of the shelf's search).\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::string& currentFolder,

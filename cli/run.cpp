@@ -69,6 +69,12 @@ public:
         report(err_, cannot("read folder " + quoted(path), reason));
         ++unreadFolders_;
     }
+    void entryUnreadable(const std::string& path, const std::string& reason) override
+    {
+        endProgress();
+        report(err_, cannot("query " + quoted(path), reason));
+        ++unreadFolders_;
+    }
     void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
                            const std::string& reason) override
     {

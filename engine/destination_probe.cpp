@@ -59,19 +59,30 @@ bool DestinationProbe::probeReady()
     return probe_.isOpen();
 }
 
-bool DestinationProbe::makes(const std::string& name)
+bool DestinationProbe::makes(const std::string& name, std::error_code* why)
 {
     if (!probeReady())
         return false;
     probe_.removeChild(name); // left by a run that was stopped
-    const bool made = probe_.makeChild(name).isOpen();
+    const platform::Folder made = probe_.makeChild(name);
+    if (why != nullptr)
+        *why = made.error();
+    const bool madeIt = made.isOpen();
     probe_.removeChild(name);
-    return made;
+    return madeIt;
 }
 
 bool DestinationProbe::refusedName(const std::string& name)
 {
-    if (makes(name))
+    std::error_code why;
+    if (makes(name, &why))
+        return false;
+    // A disc that fails, fills up or keeps the folder closed says nothing of
+    // the name: it is kept, and the page folder's own make reports what is.
+    if (!why || why == std::errc::io_error || why == std::errc::no_space_on_device ||
+        why == std::errc::permission_denied || why == std::errc::read_only_file_system ||
+        why == std::errc::interrupted || why == std::errc::too_many_files_open ||
+        why == std::errc::not_enough_memory || why == std::errc::device_or_resource_busy)
         return false;
     if (!plainMade_)
         plainMade_ = makes(std::string(kPlainName));

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <unordered_map>
 
@@ -36,8 +37,9 @@ public:
 
 private:
     bool refusesName(std::string_view character, bool atEnd);
-    // Whether a folder `name` can be made in the probe folder; it is removed again.
-    bool makes(const std::string& name);
+    // Whether a folder `name` can be made in the probe folder (it is removed
+    // again); why not, in `why` when given.
+    bool makes(const std::string& name, std::error_code* why = nullptr);
     // A name that fails counts as refused only where a plain name is made.
     bool refusedName(const std::string& name);
     bool probeReady();

@@ -4,6 +4,8 @@
 #include "engine/page_tree.h"
 #include "platform/folder.h"
 
+#include <algorithm>
+
 namespace entry_details {
 namespace {
 
@@ -43,8 +45,15 @@ void DetailsReader::readClaimed(Batch& batch)
         const std::int32_t end = first + kClaim < count ? first + kClaim : count;
         for (std::int32_t k = first; k < end; ++k) {
             const std::string name(batch.sorted->nameRef(k));
-            if (name != page_tree::kParentName && batch.folder->details(name, read))
+            if (name == page_tree::kParentName)
+                continue;
+            std::error_code why;
+            if (batch.folder->details(name, read, &why)) {
                 (*batch.out)[static_cast<std::size_t>(k)] = read;
+            } else if (batch.failed != nullptr) {
+                const std::lock_guard lock(*batch.failedMutex);
+                batch.failed->push_back({k, why});
+            }
         }
     }
 }
@@ -71,10 +80,18 @@ void DetailsReader::help()
     }
 }
 
-TableDetails DetailsReader::read(const platform::Folder& folder, const DirList& sorted)
+TableDetails DetailsReader::read(const platform::Folder& folder, const DirList& sorted,
+                                 std::vector<Failure>* failed)
 {
     TableDetails details(static_cast<std::size_t>(sorted.count()));
-    Batch batch{&folder, &sorted, &details};
+    std::mutex failedMutex;
+    Batch batch{&folder, &sorted, &details, failed, &failedMutex};
+    // Helpers report out of order; a failure is rare, the order kept is the table's.
+    const auto inOrder = [&] {
+        if (failed != nullptr)
+            std::sort(failed->begin(), failed->end(),
+                      [](const Failure& a, const Failure& b) { return a.index < b.index; });
+    };
     if (helpers_.empty() || sorted.count() < kSharedFrom) {
         readClaimed(batch);
         return details;
@@ -90,6 +107,7 @@ TableDetails DetailsReader::read(const platform::Folder& folder, const DirList& 
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return busy_ == 0; });
     batch_ = nullptr;
+    inOrder();
     return details;
 }
 

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,16 +32,26 @@ public:
     DetailsReader(const DetailsReader&) = delete;
     DetailsReader& operator=(const DetailsReader&) = delete;
 
+    // An entry whose details could not be read: its table index and why.
+    struct Failure {
+        std::int32_t index;
+        std::error_code why;
+    };
+
     // The details of `sorted`'s entries, by index; empty where an entry could
-    // not be read, and for "..". With helpers, called by one walking thread at
-    // a time; without, by any number at once.
-    TableDetails read(const platform::Folder& folder, const DirList& sorted);
+    // not be read, and for "..". The entries that could not be read go to
+    // `failed`, when given, in table order. With helpers, called by one
+    // walking thread at a time; without, by any number at once.
+    TableDetails read(const platform::Folder& folder, const DirList& sorted,
+                      std::vector<Failure>* failed = nullptr);
 
 private:
     struct Batch {
         const platform::Folder* folder;
         const DirList* sorted;
         TableDetails* out;
+        std::vector<Failure>* failed;
+        std::mutex* failedMutex;
         std::atomic<std::int32_t> next{0};
     };
     static void readClaimed(Batch& batch);

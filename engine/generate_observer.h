@@ -44,4 +44,12 @@ public:
         (void)path;
         (void)reason;
     }
+    // The entry at `path` could not be queried (whether it is a folder, its
+    // size and date, or a folder's identity); it is listed as the rule for a
+    // failed query has it. `reason` is the system's text.
+    virtual void entryUnreadable(const std::string& path, const std::string& reason)
+    {
+        (void)path;
+        (void)reason;
+    }
 };

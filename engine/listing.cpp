@@ -2,6 +2,7 @@
 
 #include "engine/Dirlist.h"
 #include "engine/details_listener.h"
+#include "engine/generate_observer.h"
 #include "engine/in_walk_order.h"
 #include "engine/listing_export.h"
 #include "engine/page_writer.h"
@@ -36,13 +37,17 @@ private:
 
 // What the listing records of where it came from, before the walk: the
 // source as given, the date of the run and the source's volume, unless the
-// caller gave them.
-listing_record::Record startOfRecord(listing_record::Record record, const std::string& source)
+// caller gave them. A source whose volume cannot be queried is told as an
+// entry that could not be, so a record short of it is never taken for whole.
+listing_record::Record startOfRecord(listing_record::Record record, const std::string& source,
+                                     GenerateObserver* observer)
 {
     if (record.source.empty()) {
         record.source = source;
         record.date = entry_details::shortTime(static_cast<std::int64_t>(std::time(nullptr)));
         record.volume = platform::volumeOf(source);
+        if (record.volume.failure && observer)
+            observer->entryUnreadable(source, record.volume.failure.message());
     }
     return record;
 }
@@ -74,7 +79,7 @@ void make(DirList& top, const page_folder::Resources& resources, const Options& 
     std::optional<listing_record::Recorder> recorder;
     if (options.search) {
         inOrder.add(index.emplace(top.outDir, top.listName, options.depth));
-        walked.listeners.push_back(&recorder.emplace(startOfRecord(options.record, top.path)));
+        walked.listeners.push_back(&recorder.emplace(startOfRecord(options.record, top.path, observer)));
     }
     std::deque<listing_export::ListingExport> exports;
     for (const export_records::Format format : options.exports)

@@ -42,7 +42,8 @@ Made make(const DirList& table, const platform::Folder& out, std::int32_t maxLev
     return made;
 }
 
-bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known)
+bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known,
+                   std::error_code* why)
 {
     switch (known) {
     case platform::EntryKind::Folder:
@@ -52,7 +53,7 @@ bool isFolderEntry(const platform::Folder& source, const std::string& name, plat
     case platform::EntryKind::Unknown:
         break;
     }
-    return source.holdsFolder(name);
+    return source.holdsFolder(name, why);
 }
 
 bool leadsNowhere(std::error_code why)

@@ -39,8 +39,10 @@ Made make(const DirList& table, const platform::Folder& out, std::int32_t maxLev
           const Resources& resources);
 
 // The folder read usually knows the kind already; links and file systems
-// without entry types are asked, so a link to a folder is a folder.
-bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known);
+// without entry types are asked, so a link to a folder is a folder. A query
+// that fails counts as a folder, its reason in `why` when given.
+bool isFolderEntry(const platform::Folder& source, const std::string& name, platform::EntryKind known,
+                   std::error_code* why = nullptr);
 
 // Whether a sub-folder that could not be opened is a dangling link, a link
 // loop, or a folder gone since it was listed: it is listed with an empty page

@@ -60,6 +60,11 @@ public:
         std::lock_guard lock(mutex_);
         inner_->folderUnreadable(path, reason);
     }
+    void entryUnreadable(const std::string& path, const std::string& reason) override
+    {
+        std::lock_guard lock(mutex_);
+        inner_->entryUnreadable(path, reason);
+    }
     void pageFolderRenamed(const std::string& sourceFolder, const std::string& pageFolder,
                            const std::string& reason) override
     {
@@ -98,6 +103,11 @@ struct Node {
     std::shared_ptr<Node> parent;   // null at the top
     platform::Folder source;        // this folder, once opened; closed: not read
     std::vector<platform::FolderId> chain; // the source folders from the top down to this one
+    // Whether the identity of this folder or of one above it could not be
+    // read: the chain may then miss a folder a link leads back to.
+    bool identityUnknown = false;
+    bool viaLink = false;     // its entry may be a link (not known to be a plain folder)
+    bool queryFailed = false; // its folder test failed, and was named
     std::shared_ptr<platform::Folder> sourceForChildren; // kept open until they have opened theirs
     std::shared_ptr<platform::Folder> out;               // where this page folder goes
     page_folder::Made made;
@@ -121,8 +131,14 @@ public:
         top_ = top.path;
         auto root = std::make_shared<Node>(top);
         root->source = platform::Folder::open(top.path);
-        if (root->source.isOpen())
-            root->chain.push_back(root->source.id());
+        if (root->source.isOpen()) {
+            std::error_code why;
+            const platform::FolderId id = root->source.id(&why);
+            if (why)
+                identityUnread(*root, top.path, why);
+            else
+                root->chain.push_back(id);
+        }
         root->out = std::make_shared<platform::Folder>(platform::Folder::open(top.outDir));
         queue_.push_back(std::move(root));
 
@@ -193,9 +209,19 @@ private:
         return !output_.contains(id);
     }
 
+    void identityUnread(Node& node, const std::string& path, std::error_code why)
+    {
+        node.identityUnknown = true;
+        if (observer_.active())
+            observer_.entryUnreadable(path, why.message());
+    }
+
     // Opens a sub-folder below its parent. A loop, or the page tree itself, is
     // listed but not read; so is a link that leads nowhere, which only counts
-    // as a folder.
+    // as a folder, and one whose folder test failed, which was named then.
+    // Where a folder's identity cannot be read, below it or where the page
+    // tree's cannot, no link is followed: it might lead back up or into the
+    // page tree, and nothing could tell.
     void open(Node& node)
     {
         const Node& parent = *node.parent;
@@ -203,13 +229,20 @@ private:
             return;
         node.source = parent.sourceForChildren->openChild(node.name);
         node.chain = parent.chain;
+        node.identityUnknown = parent.identityUnknown;
         if (node.source.isOpen()) {
-            const platform::FolderId id = node.source.id();
-            if (mayEnter(node, id))
-                node.chain.push_back(id);
-            else
+            std::error_code why;
+            const platform::FolderId id = node.source.id(&why);
+            if (why)
+                identityUnread(node, node.view.table.path, why);
+            const bool unsure = node.identityUnknown || outputUnknown_.load(std::memory_order_relaxed);
+            if (!(unsure && node.viaLink) && (why || mayEnter(node, id))) {
+                if (!why)
+                    node.chain.push_back(id);
+            } else {
                 node.source = platform::Folder();
-        } else if (page_folder::leadsNowhere(node.source.error())) {
+            }
+        } else if (node.queryFailed || page_folder::leadsNowhere(node.source.error())) {
             node.source = platform::Folder();
         }
     }
@@ -221,15 +254,24 @@ private:
         if (!node.parent) // learns what the destination holds inside the listing's own folder
             destination_ = std::make_unique<DestinationProbe>(node.out->makeChild(table.listName), table.listName);
         node.out.reset(); // the parent's "sub" is no longer needed here
-        {
+        node.view.pageFolder = page_tree::pageFolder(table.outDir, table.listName);
+        for (const platform::Folder* folder : {&node.made.page, &node.made.res, &node.made.sub}) {
+            if (!folder->isOpen())
+                continue;
+            std::error_code why;
+            const platform::FolderId id = folder->id(&why);
+            if (why) {
+                // The walk could not tell this folder from a source folder.
+                outputUnknown_.store(true, std::memory_order_relaxed);
+                if (observer_.active())
+                    observer_.entryUnreadable(node.view.pageFolder, why.message());
+                continue;
+            }
             std::lock_guard lock(mutex_);
-            for (const platform::Folder* folder : {&node.made.page, &node.made.res, &node.made.sub})
-                if (folder->isOpen())
-                    output_.insert(folder->id());
+            output_.insert(id);
         }
         node.made.res = platform::Folder();
         node.view.made = &node.made;
-        node.view.pageFolder = page_tree::pageFolder(table.outDir, table.listName);
     }
 
     // Reads the folder's entries into its table, and returns the sub-folders
@@ -262,18 +304,28 @@ private:
             oslink::directory folder(source);
             while (folder.next()) {
                 const std::string& name = folder.current;
-                const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind());
+                std::error_code why;
+                const bool isFolder = page_folder::isFolderEntry(source, name, folder.currentKind(), &why);
                 if (exclusions != nullptr && exclusions->leavesOut(fromTop, name, isFolder))
                     continue;
                 if (isFolder) {
+                    // A failed test lists it as a folder; the failure is named,
+                    // but a link that leads nowhere is no failure.
+                    const bool failed = why && !page_folder::leadsNowhere(why);
+                    if (failed)
+                        node->view.queryFailures.emplace_back(platform::joinPath(table.path, name),
+                                                              why.message());
                     table.add(name, DirList::kFolderMark);
                     // ".." is a way back, not an entry of the folder: the counts
                     // shown leave it out.
                     if (name != page_tree::kParentName)
                         listed();
-                    if (subPages && name != page_tree::kParentName)
+                    if (subPages && name != page_tree::kParentName) {
                         children.push_back(childOf(node, name, subFolder, sub,
                                                    static_cast<std::uint32_t>(children.size())));
+                        children.back()->viaLink = folder.currentKind() != platform::EntryKind::Folder;
+                        children.back()->queryFailed = failed;
+                    }
                 } else if (std::shared_ptr<const archive_tree::Tree> archive =
                                options_.archives ? archiveAt(source, table.path, name) : nullptr) {
                     table.add(name, DirList::kFolderMark);
@@ -393,6 +445,7 @@ private:
         for (Listener* listener : options_.listeners)
             listener->folderRead(node->view);
         node->view.source = nullptr;
+        nameQueryFailures(node->view);
 
         if (children.empty())
             return;
@@ -409,6 +462,21 @@ private:
         const std::size_t others = std::min(children.size() - 1, static_cast<std::size_t>(options_.jobs - 1));
         for (std::size_t k = 0; k < others; ++k)
             wake_.notify_one();
+    }
+
+    // Names each entry whose query failed once, though the folder test and
+    // the details may both have failed on it.
+    void nameQueryFailures(Folder& view)
+    {
+        std::vector<std::pair<std::string, std::string>>& failures = view.queryFailures;
+        for (std::size_t k = 0; k < failures.size(); ++k) {
+            const std::string& path = failures[k].first;
+            const bool named = std::any_of(failures.begin(), failures.begin() + static_cast<std::ptrdiff_t>(k),
+                                           [&](const auto& earlier) { return earlier.first == path; });
+            if (!named && observer_.active())
+                observer_.entryUnreadable(path, failures[k].second);
+        }
+        failures.clear();
     }
 
     // Gives the sub-folders whose names the destination cannot hold, or would
@@ -473,6 +541,8 @@ private:
     std::set<platform::FolderId> output_;
     // What the destination holds, learnt as names come; made with the top page folder.
     std::unique_ptr<DestinationProbe> destination_;
+    // Whether a folder of the page tree could not be told by its identity.
+    std::atomic<bool> outputUnknown_{false};
 };
 
 } // namespace

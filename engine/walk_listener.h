@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DirList;
@@ -50,6 +51,10 @@ struct Folder {
     // tree and the folder's place in it.
     const archive_tree::Tree* archive = nullptr;
     archive_tree::NodeId archiveFolder = 0;
+    // Entries whose query failed (the folder test, sizes and dates), each as
+    // its path and the system's reason. The walk and the listeners add to it
+    // in folderRead; the walk then names each path once.
+    std::vector<std::pair<std::string, std::string>> queryFailures;
 };
 
 class Listener {

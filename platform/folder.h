@@ -62,14 +62,17 @@ public:
     // Why the folder is not open; empty when it is, or when it holds nothing.
     std::error_code error() const { return error_; }
 
-    // Only for an open folder.
-    FolderId id() const;
+    // Only for an open folder. A failed query gives an id of zeros, and the
+    // reason in `why` when given.
+    FolderId id(std::error_code* why = nullptr) const;
     // Whether `name` in this folder is a folder once links are followed; a
-    // failed query counts as one.
-    bool holdsFolder(std::string_view name) const;
+    // failed query counts as one, its reason in `why` when given (left
+    // empty when the query answered).
+    bool holdsFolder(std::string_view name, std::error_code* why = nullptr) const;
     // Kind, size and modification time of the entry `name`, links followed;
-    // false when it cannot be read or the folder is not open.
-    bool details(const std::string& name, FileDetails& found) const;
+    // false when it cannot be read or the folder is not open, the reason in
+    // `why` when given.
+    bool details(const std::string& name, FileDetails& found, std::error_code* why = nullptr) const;
     // The longest name an entry of this folder may have.
     std::size_t nameLimit() const;
     // The ids of this folder and of each folder above it, up to the root of
@@ -82,6 +85,7 @@ public:
 private:
     static constexpr std::intptr_t kClosed = -1;
     Folder(std::intptr_t handle, std::error_code error) : handle_(handle), error_(error) {}
+    void failed(std::error_code* why) const;
 
     std::intptr_t handle_ = kClosed;
     std::error_code error_;

@@ -4,7 +4,12 @@
 // again unless written whole. An existing file is replaced only once the new
 // one is complete: the bytes go to a temporary file in the same folder,
 // renamed over it at the end and removed on any failure, so the old file or
-// the new one is there, never a part.
+// the new one is there, never a part. Before it makes its temporary, a
+// replacement removes from the folder the temporaries a killed process left
+// there: only regular files named as a save names them, and only those of a
+// process that no longer runs (another run writing the same tree keeps its
+// own). Nothing else in the folder is touched, and a folder where nothing is
+// replaced is not read.
 //
 // An existing regular file may be kept: with Existing::KeepWhenEqual the
 // pieces are first compared with the file's bytes, and a file that already

@@ -2,11 +2,13 @@
 // The volume a folder lies on, as the system reports it: what a listing
 // records so that, years later, the disc or drive it was made from can be
 // found again. Whatever the system cannot tell (a share without a label, a
-// device this user may not read) stays empty, never guessed.
+// device this user may not read) stays empty, never guessed; a query of the
+// folder itself that fails is told as such.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -16,6 +18,10 @@ struct VolumeInfo {
     std::string fileSystem; // its type ("ext4", "vfat", "NTFS")
     std::optional<std::uint64_t> totalBytes;
     std::optional<std::uint64_t> freeBytes; // free to this user
+    // Why the folder's own space or place could not be queried, if it could
+    // not: what depends on it is then missing for that reason, not because
+    // the volume has none.
+    std::error_code failure;
     friend bool operator==(const VolumeInfo&, const VolumeInfo&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/file_attributes.h"
 
 #include "platform/folder.h"
+#include "platform/posix/retry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ int statLongPath(const std::string& path, struct stat& info)
     if (!folder.isOpen())
         return -1;
     const std::string name = path.substr(slash + 1, cut - slash);
-    return ::fstatat(static_cast<int>(folder.native()), name.c_str(), &info, 0);
+    return retryInterrupted([&] { return ::fstatat(static_cast<int>(folder.native()), name.c_str(), &info, 0); });
 }
 
 } // namespace
@@ -32,7 +33,7 @@ std::uint32_t getFileAttributes(const std::string& path)
     struct stat info {};
     if (path.empty())
         return kInvalidFileAttributes;
-    if (::stat(path.c_str(), &info) != 0 && (errno != ENAMETOOLONG || statLongPath(path, info) != 0))
+    if (retryInterrupted([&] { return ::stat(path.c_str(), &info); }) != 0 && (errno != ENAMETOOLONG || statLongPath(path, info) != 0))
         return kInvalidFileAttributes;
     return S_ISDIR(info.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }

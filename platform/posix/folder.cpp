@@ -1,5 +1,7 @@
 #include "platform/folder.h"
 
+#include "platform/posix/retry.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +35,7 @@ int descriptorOf(std::intptr_t handle)
 // A path too long for the system to take whole, opened one name at a time.
 int openByComponents(const std::string& path)
 {
-    int at = ::open(path.front() == '/' ? "/" : ".", kStandFlags);
+    int at = retryInterrupted([&] { return ::open(path.front() == '/' ? "/" : ".", kStandFlags); });
     std::size_t start = 0;
     while (at >= 0) {
         while (start < path.size() && path[start] == '/')
@@ -45,7 +47,7 @@ int openByComponents(const std::string& path)
             end = path.size();
         const std::string name = path.substr(start, end - start);
         start = end;
-        const int next = ::openat(at, name.c_str(), kStandFlags);
+        const int next = retryInterrupted([&] { return ::openat(at, name.c_str(), kStandFlags); });
         const int saved = errno;
         ::close(at);
         errno = saved;
@@ -83,7 +85,7 @@ Folder Folder::open(const std::string& path)
 {
     if (path.empty())
         return Folder(kClosed, std::make_error_code(std::errc::no_such_file_or_directory));
-    int fd = ::open(path.c_str(), kStandFlags);
+    int fd = retryInterrupted([&] { return ::open(path.c_str(), kStandFlags); });
     if (fd < 0 && errno == ENAMETOOLONG)
         fd = openByComponents(path);
     if (fd < 0)
@@ -96,7 +98,7 @@ Folder Folder::openChild(std::string_view name) const
     if (!isOpen())
         return Folder(kClosed, error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor));
     const std::string bare(name);
-    const int fd = ::openat(descriptorOf(handle_), bare.c_str(), kStandFlags);
+    const int fd = retryInterrupted([&] { return ::openat(descriptorOf(handle_), bare.c_str(), kStandFlags); });
     if (fd < 0)
         return Folder(kClosed, lastError());
     return Folder(fd, {});
@@ -112,14 +114,14 @@ Folder Folder::makeChild(std::string_view name, bool* made) const
     const int at = descriptorOf(handle_);
     // Opened first: refreshing a listing finds its folders there, and an
     // open costs less than a make that fails.
-    int fd = ::openat(at, bare.c_str(), kStandFlags | O_NOFOLLOW);
+    int fd = retryInterrupted([&] { return ::openat(at, bare.c_str(), kStandFlags | O_NOFOLLOW); });
     if (fd < 0 && errno == ENOENT) {
-        const bool madeNow = ::mkdirat(at, bare.c_str(), 0777) == 0;
+        const bool madeNow = retryInterrupted([&] { return ::mkdirat(at, bare.c_str(), 0777); }) == 0;
         if (!madeNow && errno != EEXIST)
             return Folder(kClosed, lastError());
         if (made != nullptr)
             *made = madeNow;
-        fd = ::openat(at, bare.c_str(), kStandFlags | O_NOFOLLOW);
+        fd = retryInterrupted([&] { return ::openat(at, bare.c_str(), kStandFlags | O_NOFOLLOW); });
     }
     if (fd < 0) {
         // A link in the way reads as what it is to the listing: not a folder.
@@ -146,28 +148,43 @@ bool Folder::removeChild(std::string_view name) const
     return isOpen() && ::unlinkat(descriptorOf(handle_), std::string(name).c_str(), AT_REMOVEDIR) == 0;
 }
 
-FolderId Folder::id() const
+
+// Sets `why`, when given, to the last error, or to the folder's own when it
+// is not open.
+void Folder::failed(std::error_code* why) const
+{
+    if (why != nullptr)
+        *why = isOpen() ? lastError() : error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
+}
+
+FolderId Folder::id(std::error_code* why) const
 {
     struct stat info {};
-    if (!isOpen() || ::fstat(descriptorOf(handle_), &info) != 0)
+    if (!isOpen() || retryInterrupted([&] { return ::fstat(descriptorOf(handle_), &info); }) != 0) {
+        failed(why);
         return {};
+    }
     return idOf(info);
 }
 
-bool Folder::holdsFolder(std::string_view name) const
+bool Folder::holdsFolder(std::string_view name, std::error_code* why) const
 {
     const std::string bare(name);
     struct stat info {};
-    if (!isOpen() || ::fstatat(descriptorOf(handle_), bare.c_str(), &info, 0) != 0)
+    if (!isOpen() || retryInterrupted([&] { return ::fstatat(descriptorOf(handle_), bare.c_str(), &info, 0); }) != 0) {
+        failed(why);
         return true;
+    }
     return S_ISDIR(info.st_mode);
 }
 
-bool Folder::details(const std::string& name, FileDetails& found) const
+bool Folder::details(const std::string& name, FileDetails& found, std::error_code* why) const
 {
     struct stat info {};
-    if (!isOpen() || ::fstatat(descriptorOf(handle_), name.c_str(), &info, 0) != 0)
+    if (!isOpen() || retryInterrupted([&] { return ::fstatat(descriptorOf(handle_), name.c_str(), &info, 0); }) != 0) {
+        failed(why);
         return false;
+    }
     found.isFolder = S_ISDIR(info.st_mode);
     found.size = static_cast<std::uint64_t>(info.st_size);
     found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec);
@@ -188,13 +205,13 @@ std::vector<FolderId> Folder::lineage() const
     int at = ::fcntl(descriptorOf(handle_), F_DUPFD_CLOEXEC, 0);
     while (at >= 0) {
         struct stat info {};
-        if (::fstat(at, &info) != 0)
+        if (retryInterrupted([&] { return ::fstat(at, &info); }) != 0)
             break;
         const FolderId here = idOf(info);
         if (!ids.empty() && ids.back() == here)
             break; // ".." of the root is the root
         ids.push_back(here);
-        const int up = ::openat(at, "..", kStandFlags);
+        const int up = retryInterrupted([&] { return ::openat(at, "..", kStandFlags); });
         ::close(at);
         at = up;
     }

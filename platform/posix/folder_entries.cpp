@@ -1,5 +1,7 @@
 #include "platform/folder_entries.h"
 
+#include "platform/posix/retry.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,7 +47,8 @@ FolderEntries::FolderEntries(const Folder& folder)
     // The stream gets a descriptor of its own, opened for reading (the folder's
     // handle may only stand for it), so the folder stays usable for opening
     // and querying the entries while they are read.
-    const int fd = ::openat(static_cast<int>(folder.native()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = retryInterrupted(
+        [&] { return ::openat(static_cast<int>(folder.native()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     DIR* stream = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (stream == nullptr) {
         error_ = {errno, std::generic_category()};
@@ -78,6 +81,9 @@ bool FolderEntries::next(FindData& data)
         errno = 0;
         const dirent* entry = ::readdir(state_->folder);
         if (entry == nullptr) {
+            // Nothing was read: the stream stands where it stood.
+            if (errno == EINTR)
+                continue;
             if (errno != 0)
                 error_ = {errno, std::generic_category()};
             return false;

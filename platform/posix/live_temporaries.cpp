@@ -1,6 +1,8 @@
 #include "platform/posix/live_temporaries.h"
+#include "platform/write_steps.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,7 +24,7 @@ struct Slot {
 
 Slot slots[kSlots];
 
-static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free flags");
+static_assert(std::atomic<int>::is_always_lock_free, "the cleanup needs lock-free flags");
 
 } // namespace
 
@@ -55,3 +57,42 @@ void unlinkAll() noexcept
 }
 
 } // namespace platform::live_temporaries
+
+namespace platform::write_steps {
+namespace {
+
+// Shared by the write steps, taken whole by the cleanup. It prefers the one
+// that takes it whole: with eight threads writing, some step is nearly always
+// under way, and the cleanup must not wait for a pause that never comes.
+pthread_rwlock_t& stepLock()
+{
+    static pthread_rwlock_t lock = [] {
+        pthread_rwlock_t made;
+        pthread_rwlockattr_t kind;
+        pthread_rwlockattr_init(&kind);
+        pthread_rwlockattr_setkind_np(&kind, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+        pthread_rwlock_init(&made, &kind);
+        pthread_rwlockattr_destroy(&kind);
+        return made;
+    }();
+    return lock;
+}
+
+} // namespace
+
+WriteStep::WriteStep()
+{
+    pthread_rwlock_rdlock(&stepLock());
+}
+
+WriteStep::~WriteStep()
+{
+    pthread_rwlock_unlock(&stepLock());
+}
+
+void stopWriters() noexcept
+{
+    pthread_rwlock_wrlock(&stepLock());
+}
+
+} // namespace platform::write_steps

@@ -2,9 +2,14 @@
 
 #include "platform/exception.h"
 #include "platform/posix/live_temporaries.h"
+#include "platform/posix/retry.h"
 #include "platform/save_seam.h"
+#include "platform/temporary_name.h"
+#include "platform/write_steps.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +32,19 @@ std::string reasonOf(int error)
 // hidden, and plainly not a page.
 void temporaryName(char (&name)[live_temporaries::kNameSize])
 {
-    static std::atomic<unsigned long> counter{0};
-    static const long pid = static_cast<long>(::getpid());
-    std::snprintf(name, sizeof name, ".ordivex-%ld-%lu.tmp", pid, counter.fetch_add(1));
+    static std::atomic<std::uint64_t> counter{0};
+    static const auto pid = static_cast<std::uint64_t>(::getpid());
+    std::snprintf(name, sizeof name, "%s", temporary_name::make(pid, counter.fetch_add(1)).c_str());
+}
+
+// Whether the process numbered `pid` runs; one that may not be signalled
+// runs too.
+bool isRunning(std::uint64_t pid)
+{
+    const auto id = static_cast<pid_t>(pid);
+    if (id <= 0 || static_cast<std::uint64_t>(id) != pid)
+        return false;
+    return ::kill(id, 0) == 0 || errno == EPERM;
 }
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
@@ -51,12 +66,38 @@ ssize_t readAt(int fd, char* into, std::size_t size, off_t offset)
     return static_cast<ssize_t>(got);
 }
 
+// Removes from `at` the temporaries of saves whose process was killed before
+// it could (see streamed_save.h). Whatever cannot be removed stays.
+void removeLeftoverTemporaries(int at)
+{
+    const int fd = retryInterrupted([&] { return ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (entries == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    static const auto self = static_cast<std::uint64_t>(::getpid());
+    while (const dirent* entry = ::readdir(entries)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        const std::optional<std::uint64_t> owner = temporary_name::processOf(entry->d_name);
+        if (!owner || *owner == self || isRunning(*owner))
+            continue;
+        struct stat info {};
+        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(at, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 // A file being written: removed on every way out that has not kept it, and
 // recorded, while it may need removing, for the interrupt cleanup. It is
-// recorded only once made, so the cleanup never removes a file that was there
-// before.
+// recorded in the same write step that makes it, so no file of a save is ever
+// there unrecorded, and the cleanup never removes a file that was there
+// before (a make that finds one there forgets the record again at once).
 struct StreamedSave::PartFile {
     PartFile(int folder, const char* name) : folder(folder)
     {
@@ -64,6 +105,7 @@ struct StreamedSave::PartFile {
     }
     ~PartFile()
     {
+        const write_steps::WriteStep step;
         if (fd >= 0)
             ::close(fd);
         if (made && !kept)
@@ -73,13 +115,39 @@ struct StreamedSave::PartFile {
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
+    // False with errno set when the file is not made.
     bool create()
     {
-        fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const write_steps::WriteStep step;
+        slot = live_temporaries::add(folder, name);
+        if (slot < 0) {
+            errno = EMFILE;
+            return false;
+        }
+        fd = retryInterrupted(
+            [&] { return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
         made = fd >= 0;
-        if (made)
-            slot = live_temporaries::add(folder, name);
+        if (!made) {
+            const int why = errno;
+            live_temporaries::remove(std::exchange(slot, -1));
+            errno = why;
+        }
         return made;
+    }
+
+    enum class Failed { Nothing, Close, Rename };
+    // Ends the file: closed, and moved over `replaced` when given; kept from
+    // then on. errno tells why when a step failed.
+    Failed complete(const char* replaced)
+    {
+        const write_steps::WriteStep step;
+        if (::close(std::exchange(fd, -1)) != 0)
+            return Failed::Close;
+        if (replaced != nullptr && ::renameat(folder, name, folder, replaced) != 0)
+            return Failed::Rename;
+        kept = true;
+        live_temporaries::remove(std::exchange(slot, -1));
+        return Failed::Nothing;
     }
 
     int folder;
@@ -105,7 +173,7 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
     // Only a regular file is replaced; a link, a folder, a FIFO or a device
     // where the file goes is left as it is.
     struct stat present {};
-    if (::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (retryInterrupted([&] { return ::fstatat(folder_, name_.c_str(), &present, AT_SYMLINK_NOFOLLOW); }) != 0) {
         if (errno == ENOENT && createInPlace())
             return;
         // Gone or come since: the replacement decides.
@@ -114,7 +182,9 @@ StreamedSave::StreamedSave(const Folder& folder, std::string_view name, std::str
     } else if (existing == Existing::KeepWhenEqual) {
         // Should it be something else by now, reading it fails and the
         // replacement goes ahead as it would have.
-        old_ = ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        old_ = retryInterrupted([&] {
+            return ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        });
         if (old_ >= 0) {
             oldSize_ = static_cast<unsigned long long>(present.st_size);
             return;
@@ -145,6 +215,7 @@ bool StreamedSave::createInPlace()
 
 void StreamedSave::startReplacement()
 {
+    removeLeftoverTemporaries(static_cast<int>(folder_));
     char temporary[live_temporaries::kNameSize];
     temporaryName(temporary);
     auto part = std::make_unique<PartFile>(folder_, temporary);
@@ -170,6 +241,7 @@ void StreamedSave::startReplacement()
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
+    const write_steps::WriteStep step;
     // A short write (a full disk, a file-size limit) must not pass for a save.
     while (!bytes.empty()) {
         const ssize_t n = ::write(part_->fd, bytes.data(), bytes.size());
@@ -207,15 +279,16 @@ bool StreamedSave::finish()
     // left-over ".ordivex-*.tmp"), but a replaced page is the old or the new
     // one on file systems that order a rename-replace after its data, as ext4
     // does by default.
-    const int fd = std::exchange(part_->fd, -1);
-    if (::close(fd) != 0)
-        throw EFWriteError(shownPath_, reasonOf(errno));
-    if (replacing_) {
+    if (replacing_)
         save_seam::beforeReplacing(name_);
-        if (::renameat(folder_, part_->name, folder_, name_.c_str()) != 0)
-            throw EFCreateError(shownPath_, reasonOf(errno));
+    switch (part_->complete(replacing_ ? name_.c_str() : nullptr)) {
+    case PartFile::Failed::Nothing:
+        break;
+    case PartFile::Failed::Close:
+        throw EFWriteError(shownPath_, reasonOf(errno));
+    case PartFile::Failed::Rename:
+        throw EFCreateError(shownPath_, reasonOf(errno));
     }
-    part_->kept = true;
     part_.reset();
     return true;
 }

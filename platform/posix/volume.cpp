@@ -1,10 +1,12 @@
 #include "platform/volume.h"
 #include "platform/posix/mount_table.h"
+#include "platform/posix/retry.h"
 
 #include <blkid.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -47,20 +49,34 @@ void probeDevice(const char* device, VolumeInfo& volume)
         volume.fileSystem = std::move(type);
 }
 
+bool resolve(const std::string& path, char (&resolved)[PATH_MAX])
+{
+    for (;;) {
+        if (::realpath(path.c_str(), resolved) != nullptr)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 } // namespace
 
 VolumeInfo volumeOf(const std::string& folderPath)
 {
     VolumeInfo volume;
     struct statvfs space {};
-    if (::statvfs(folderPath.c_str(), &space) == 0) {
+    if (retryInterrupted([&] { return ::statvfs(folderPath.c_str(), &space); }) == 0) {
         volume.totalBytes = static_cast<std::uint64_t>(space.f_blocks) * space.f_frsize;
         volume.freeBytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    } else {
+        volume.failure.assign(errno, std::generic_category());
     }
     struct stat info {};
     char resolved[PATH_MAX];
-    if (::stat(folderPath.c_str(), &info) != 0 || ::realpath(folderPath.c_str(), resolved) == nullptr)
+    if (retryInterrupted([&] { return ::stat(folderPath.c_str(), &info); }) != 0 || !resolve(folderPath, resolved)) {
+        volume.failure.assign(errno, std::generic_category());
         return volume;
+    }
     posix::Mount mount;
     if (!posix::mountOf(resolved, info.st_dev, mount))
         return volume;

@@ -184,32 +184,54 @@ bool Folder::removeChild(std::string_view name) const
     return ::RemoveDirectoryW(path.c_str()) != 0;
 }
 
-FolderId Folder::id() const
+
+// Sets `why`, when given, to the last error, or to the folder's own when it
+// is not open.
+void Folder::failed(std::error_code* why) const
+{
+    if (why != nullptr)
+        *why = isOpen() ? windows::errorFrom(::GetLastError())
+                        : error_ ? error_ : windows::errorFrom(ERROR_INVALID_HANDLE);
+}
+
+FolderId Folder::id(std::error_code* why) const
 {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!isOpen() || ::GetFileInformationByHandle(windows::stateOf(*this).handle, &information) == 0)
+    if (!isOpen() || ::GetFileInformationByHandle(windows::stateOf(*this).handle, &information) == 0) {
+        failed(why);
         return {};
+    }
     return {information.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
-bool Folder::holdsFolder(std::string_view name) const
+bool Folder::holdsFolder(std::string_view name, std::error_code* why) const
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        failed(why);
         return true;
+    }
     const std::wstring path = windows::childPath(windows::stateOf(*this), windows::widen(name));
     const DWORD attributes = windows::followedAttributes(path);
-    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        failed(why);
+        return true;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool Folder::details(const std::string& name, FileDetails& found) const
+bool Folder::details(const std::string& name, FileDetails& found, std::error_code* why) const
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        failed(why);
         return false;
+    }
     const std::wstring path = windows::childPath(windows::stateOf(*this), windows::widen(name));
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) == 0)
+    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) == 0) {
+        failed(why);
         return false;
+    }
     DWORD attributes = data.dwFileAttributes;
     std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     FILETIME written = data.ftLastWriteTime;
@@ -218,13 +240,19 @@ bool Folder::details(const std::string& name, FileDetails& found) const
         const HANDLE target = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (target == INVALID_HANDLE_VALUE)
+        if (target == INVALID_HANDLE_VALUE) {
+            failed(why);
             return false;
+        }
         BY_HANDLE_FILE_INFORMATION information{};
         const bool known = ::GetFileInformationByHandle(target, &information) != 0;
+        const DWORD error = ::GetLastError();
         ::CloseHandle(target);
-        if (!known)
+        if (!known) {
+            ::SetLastError(error);
+            failed(why);
             return false;
+        }
         attributes = information.dwFileAttributes;
         size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
         written = information.ftLastWriteTime;

@@ -1,6 +1,7 @@
 #include "platform/interrupt_cleanup.h"
 
 #include "platform/windows/live_temporaries.h"
+#include "platform/write_steps.h"
 
 #include <windows.h>
 
@@ -14,6 +15,9 @@ std::atomic<bool> liveLineShown{false};
 
 BOOL WINAPI removeThenEnd(DWORD)
 {
+    // Windows runs this on a thread of its own while the others go on: they
+    // finish the write step they are in, and begin none after.
+    write_steps::stopWriters();
     windows::live_temporaries::deleteAll();
     if (liveLineShown.load()) {
         // The line is shown only on a console with its erase sequence on.

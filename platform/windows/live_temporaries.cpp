@@ -1,4 +1,5 @@
 #include "platform/windows/live_temporaries.h"
+#include "platform/write_steps.h"
 
 #include <windows.h>
 
@@ -40,3 +41,27 @@ void deleteAll() noexcept
 }
 
 } // namespace platform::windows::live_temporaries
+
+namespace platform::write_steps {
+namespace {
+
+SRWLOCK steps = SRWLOCK_INIT;
+
+} // namespace
+
+WriteStep::WriteStep()
+{
+    ::AcquireSRWLockShared(&steps);
+}
+
+WriteStep::~WriteStep()
+{
+    ::ReleaseSRWLockShared(&steps);
+}
+
+void stopWriters() noexcept
+{
+    ::AcquireSRWLockExclusive(&steps);
+}
+
+} // namespace platform::write_steps

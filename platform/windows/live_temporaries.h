@@ -1,7 +1,8 @@
 #pragma once
 // The files of the saves in progress (temporaries, and new files not yet
 // whole), kept where the console's interrupt handler, which Windows runs on a
-// thread of its own, can find and remove them.
+// thread of its own, can find and remove them; recorded and removed inside
+// write steps (write_steps.h).
 
 #include <string>
 

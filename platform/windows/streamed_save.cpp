@@ -6,10 +6,12 @@
 
 #include "platform/exception.h"
 #include "platform/save_seam.h"
+#include "platform/temporary_name.h"
 #include "platform/windows/error.h"
 #include "platform/windows/folder_state.h"
 #include "platform/windows/live_temporaries.h"
 #include "platform/windows/wide_text.h"
+#include "platform/write_steps.h"
 
 #include <windows.h>
 
@@ -40,9 +42,21 @@ std::wstring pathIn(std::intptr_t folder, std::wstring_view name)
 // and plainly not a page.
 std::wstring temporaryName()
 {
-    static std::atomic<unsigned long> counter{0};
-    return L".ordivex-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter.fetch_add(1)) + L".tmp";
+    static std::atomic<std::uint64_t> counter{0};
+    return windows::widen(temporary_name::make(::GetCurrentProcessId(), counter.fetch_add(1)));
+}
+
+// Whether the process numbered `id` runs; one that may not be opened runs too.
+bool isRunning(std::uint64_t id)
+{
+    if (id > 0xFFFFFFFFu)
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
 }
 
 // Whether attributes belong to something other than a plain file: a folder, a
@@ -75,6 +89,27 @@ bool readAt(HANDLE file, char* into, std::size_t size, unsigned long long offset
     return true;
 }
 
+// Removes from the folder the temporaries of saves whose process was killed
+// before it could (see streamed_save.h). Whatever cannot be removed stays.
+void removeLeftoverTemporaries(std::intptr_t folder)
+{
+    const windows::FolderState& state = *reinterpret_cast<const windows::FolderState*>(folder);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(windows::childPath(state, L".ordivex-*.tmp").c_str(),
+                                             FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const std::uint64_t self = ::GetCurrentProcessId();
+    do {
+        if (notAPlainFile(found.dwFileAttributes))
+            continue;
+        const std::optional<std::uint64_t> owner = temporary_name::processOf(windows::narrow(found.cFileName));
+        if (owner && *owner != self && !isRunning(*owner))
+            ::DeleteFileW(windows::childPath(state, found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found) != 0);
+    ::FindClose(search);
+}
+
 } // namespace
 
 // A file being written: removed on every way out that has not kept it, and
@@ -85,6 +120,7 @@ struct StreamedSave::PartFile {
     explicit PartFile(std::wstring path) : path(std::move(path)) {}
     ~PartFile()
     {
+        const write_steps::WriteStep step;
         if (handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(handle);
         if (made && !kept)
@@ -100,12 +136,28 @@ struct StreamedSave::PartFile {
     // the interrupt cleanup remove it while it is written.
     bool create()
     {
+        const write_steps::WriteStep step;
         handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         made = handle != INVALID_HANDLE_VALUE;
         if (made)
             ticket = windows::live_temporaries::add(path);
         return made;
+    }
+
+    // Ends the file: closed, and moved over `replaced` when given; kept from
+    // then on. 0 when done, else which step failed (1 the close, 2 the move),
+    // the last error set.
+    int complete(const std::wstring* replaced)
+    {
+        const write_steps::WriteStep step;
+        if (::CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE)) == 0)
+            return 1;
+        if (replaced != nullptr && ::MoveFileExW(path.c_str(), replaced->c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+            return 2;
+        kept = true;
+        windows::live_temporaries::remove(std::exchange(ticket, -1));
+        return 0;
     }
 
     std::wstring path;
@@ -192,6 +244,7 @@ bool StreamedSave::createInPlace()
 
 void StreamedSave::startReplacement()
 {
+    removeLeftoverTemporaries(folder_);
     auto part = std::make_unique<PartFile>(pathIn(folder_, temporaryName()));
     if (!part->create())
         throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
@@ -217,6 +270,7 @@ void StreamedSave::startReplacement()
 
 void StreamedSave::writeAll(std::string_view bytes)
 {
+    const write_steps::WriteStep step;
     // A short write (a full disk) must not pass for a save.
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -248,16 +302,17 @@ bool StreamedSave::finish()
         }
         startReplacement();
     }
-    const HANDLE handle = std::exchange(part_->handle, INVALID_HANDLE_VALUE);
-    if (::CloseHandle(handle) == 0)
-        throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
-    if (replacing_) {
+    if (replacing_)
         save_seam::beforeReplacing(name_);
-        const std::wstring target = pathIn(folder_, windows::widen(name_));
-        if (::MoveFileExW(part_->path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
-            throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
+    const std::wstring target = pathIn(folder_, windows::widen(name_));
+    switch (part_->complete(replacing_ ? &target : nullptr)) {
+    case 0:
+        break;
+    case 1:
+        throw EFWriteError(shownPath_, reasonOf(::GetLastError()));
+    default:
+        throw EFCreateError(shownPath_, reasonOf(::GetLastError()));
     }
-    part_->kept = true;
     part_.reset();
     return true;
 }

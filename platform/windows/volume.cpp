@@ -15,8 +15,10 @@ VolumeInfo volumeOf(const std::string& folderPath)
     VolumeInfo volume;
     const std::wstring path = windows::filePath(folderPath);
     std::vector<wchar_t> root(path.size() + 2);
-    if (::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size())) == 0)
+    if (::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size())) == 0) {
+        volume.failure.assign(static_cast<int>(::GetLastError()), std::system_category());
         return volume;
+    }
     std::array<wchar_t, MAX_PATH + 1> label{};
     std::array<wchar_t, MAX_PATH + 1> fileSystem{};
     DWORD serial = 0;
@@ -34,6 +36,8 @@ VolumeInfo volumeOf(const std::string& folderPath)
     if (::GetDiskFreeSpaceExW(root.data(), &freeToCaller, &total, nullptr) != 0) {
         volume.totalBytes = total.QuadPart;
         volume.freeBytes = freeToCaller.QuadPart;
+    } else {
+        volume.failure.assign(static_cast<int>(::GetLastError()), std::system_category());
     }
     return volume;
 }

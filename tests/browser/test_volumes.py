@@ -263,7 +263,9 @@ class ListingOnVolume(unittest.TestCase):
         self.assertEqual(pages, set(self.seen))
 
     def test_each_renamed_page_folder_is_reported_once(self):
-        lines = self.first.stderr.decode('utf-8', errors='replace').splitlines()
+        # Under Wine, Wine's own notes (a volume label it cannot read) are not the program's.
+        lines = [line for line in self.first.stderr.decode('utf-8', errors='replace').splitlines()
+                 if not line.startswith('wine: ')]
         renamed = []
         for page, seen in self.seen.items():
             page_folder = os.path.basename(os.path.dirname(page))

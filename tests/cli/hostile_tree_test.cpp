@@ -193,6 +193,32 @@ const HostileCase kCases[] = {
      [](const TempTree& t) { test_support::makeFolders(t / "src/Backup"); },
      {"src/Backup", ".", "src"}, {"."}, 2,
      "ordivex-cli: cannot write the listing into '{T}/src': it holds the source folder '{T}/src/Backup'; nothing was written\n"},
+    {"source behind a folder that may not be searched",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "locked/src");
+         giveToNobody(t.path());
+         ASSERT_EQ(::chmod((t / "locked").c_str(), 0600), 0);
+     },
+     {"locked/src", "dest", "Cat"}, {"."}, 2,
+     "ordivex-cli: cannot list 'locked/src': Permission denied\n",
+     true},
+    {"link into a folder that may not be searched",
+     [](const TempTree& t) {
+         test_support::makeFolders(t / "locked");
+         test_support::writeFile(t / "locked/f.txt", "f");
+         link("../locked/f.txt", t / "src/l");
+         giveToNobody(t.path());
+         ASSERT_EQ(::lchown((t / "locked").c_str(), 0, 0), 0);
+         ASSERT_EQ(::chmod((t / "locked").c_str(), 0700), 0);
+     },
+     {"--details", "--depth", "1", "src", "dest", "Cat"}, {"src", "locked"}, 3,
+     // Listed as a folder, as a failed folder test has it, with an empty
+     // page; named once, with the reason, though its details failed too.
+     "ordivex-cli: cannot query '{T}/src/l': Permission denied\n",
+     true,
+     [](const TempTree& t) {
+         EXPECT_TRUE(isUnreadPage(test_support::readFile(t / "dest/Cat/sub/l/Lista.html")));
+     }},
     {"ten links to the folder itself",
      [](const TempTree& t) {
          for (int k = 0; k < 10; ++k)
@@ -350,6 +376,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileTree, testing::ValuesIn(kCases), test_sup
 INSTANTIATE_TEST_SUITE_P(Cases, HostileTreeEightJobs, testing::ValuesIn(kCases),
                          test_support::ByDescription());
 
+// As a user's kill: the signal goes to the process, whose cleanup then ends
+// it while the save that calls this waits.
+[[noreturn]] void interruptThisRun(int signal)
+{
+    ::kill(::getpid(), signal);
+    for (;;)
+        ::pause();
+}
+
 // A page replaced by a later run: whatever stops the save, the earlier page
 // stays whole and no temporary file remains.
 class Replacement : public testing::Test {
@@ -384,7 +419,7 @@ TEST_F(Replacement, TerminatedJustBeforeThePageReplacesTheOldOne)
 {
     const ChildRun interrupted{false, 0, [](std::string_view name) {
                                    if (name == "Lista.html")
-                                       ::raise(SIGTERM);
+                                       interruptThisRun(SIGTERM);
                                }};
     const Outcome outcome = runInChild(args, tree.path(), interrupted);
     EXPECT_EQ(outcome.signal, SIGTERM);
@@ -395,7 +430,7 @@ TEST_F(Replacement, AnInterruptionErasesTheProgressLine)
 {
     ChildRun interrupted{false, 0, [](std::string_view name) {
                              if (name == "Lista.html")
-                                 ::raise(SIGINT);
+                                 interruptThisRun(SIGINT);
                          }};
     interrupted.progressOnStderr = true;
     const Outcome outcome = runInChild(args, tree.path(), interrupted);
@@ -422,6 +457,55 @@ TEST_F(Replacement, NewPageThatCannotBeWrittenWholeIsNotLeft)
     EXPECT_FALSE(fs::exists(tree / "fresh/Cat/Lista.html"));
     EXPECT_TRUE(fs::exists(tree / "fresh/Cat/res/estilo.css"));
     EXPECT_FALSE(temporaryLeftBelow(tree / "fresh"));
+}
+
+// A process number no process has: a child's, once it has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A run killed outright leaves its temporaries; the next run that replaces a
+// file in the same folder removes them, and only them.
+TEST(LeftoverTemporaries, ALaterRunRemovesTheKilledRunsOwnAndNothingElse)
+{
+    TempTree tree;
+    test_support::makeFolders(tree / "src/Fotos");
+    test_support::writeFile(tree / "src/Fotos/a.jpg", "jpeg");
+    test_support::makeFolders(tree / "dest");
+    test_support::writeFile(tree / "elsewhere.txt", "kept");
+    // Without details: the later run's pages and style sheets all differ.
+    ASSERT_EQ(runInChild({"--depth", "1", "src", "dest", "Cat"}, tree.path()).status, 0);
+
+    const std::string dead = ".ordivex-" + std::to_string(endedProcess()) + "-7.tmp";
+    const std::string running = ".ordivex-" + std::to_string(::getpid()) + "-7.tmp";
+    const std::vector<std::string> removed{"dest/Cat/" + dead, "dest/Cat/res/" + dead,
+                                           "dest/Cat/sub/Fotos/" + dead, "dest/Cat/sub/Fotos/res/" + dead};
+    for (const std::string& file : removed)
+        test_support::writeFile(tree / file, "<html>cut");
+    const std::vector<std::string> kept{"dest/Cat/" + running, "dest/Cat/.ordivex-12-7.tmp~",
+                                        "dest/Cat/.ordivex--7.tmp", "dest/Cat/x.ordivex-1-7.tmp",
+                                        "dest/" + dead, "src/" + dead};
+    for (const std::string& file : kept)
+        test_support::writeFile(tree / file, "kept");
+    // Of the pattern, but not a regular file: a folder, and a link to a file outside.
+    test_support::makeFolders(tree / ("dest/Cat/sub/" + dead));
+    const std::string linkName = ".ordivex-" + std::to_string(endedProcess()) + "-8.tmp";
+    link(tree / "elsewhere.txt", tree / ("dest/Cat/" + linkName));
+
+    const Outcome outcome = runInChild({"--details", "--depth", "1", "src", "dest", "Cat"}, tree.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    for (const std::string& file : removed)
+        EXPECT_FALSE(fs::exists(tree / file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_EQ(test_support::readFile(tree / file), "kept") << file;
+    EXPECT_TRUE(fs::is_directory(tree / ("dest/Cat/sub/" + dead)));
+    EXPECT_TRUE(fs::is_symlink(tree / ("dest/Cat/" + linkName)));
+    EXPECT_EQ(test_support::readFile(tree / "elsewhere.txt"), "kept");
 }
 
 TEST(CliOutput, FailedWriteToStdoutIsReported)

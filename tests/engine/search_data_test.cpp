@@ -134,7 +134,7 @@ TEST(ListingRecord, ReadsBackWhatItWrote)
     record.folders = 12;
     record.files = 345;
     record.totalBytes = 123456789;
-    record.volume = {"FOTOS_2005", "71194873-5bde-4ca1-b510-d835fb3e587a", "ext4", 8357888, 4096};
+    record.volume = {"FOTOS_2005", "71194873-5bde-4ca1-b510-d835fb3e587a", "ext4", 8357888, 4096, {}};
     record.pieces = {{2097152, std::string(64, 'a')}, {17, std::string(64, '0')}};
     listing_record::Record read;
     std::string error;

@@ -40,6 +40,9 @@ import sys
 import time
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from readings_of_the_moment import without_readings  # noqa: E402
+
 SKIPPED = 77
 PAGE1 = "ORDIVEX - Seleção do diretório a ser listado"
 PAGE2 = "ORDIVEX - Configuração da listagem a ser gerada"
@@ -350,7 +353,7 @@ def files_under(root):
         for name in names:
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
-                found[os.path.relpath(path, root)] = f.read()
+                found[os.path.relpath(path, root)] = without_readings(os.path.relpath(path, root), f.read())
     return found
 
 
@@ -698,9 +701,10 @@ def first_page_run(wine, display, args, shots, dpi):
 
 # What the program may link: the Win32 API's user interface, the shell, the
 # registry (advapi32, which the archive library's cryptography calls need
-# too) and the C runtime, nothing more.
+# too), the digests of the search data (bcrypt) and the C runtime, nothing
+# more.
 ALLOWED_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll",
-                "advapi32.dll"}
+                "advapi32.dll", "bcrypt.dll"}
 
 
 def check_imports(exe):

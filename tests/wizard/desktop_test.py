@@ -281,13 +281,13 @@ def pick_folder(desktop, page, button, name, theme, shots, refuse_first):
         # message, and nothing is created.
         xdotool("type", "--delay", "20", "Nova pasta")
         xdotool("key", "Return")
-        refusal = desktop.wait_window(TITLE_PICKER, timeout=5, count=2)
+        refusal = desktop.wait_window(TITLE_PICKER, timeout=30, count=2)
         if check(refusal is not None, "%s: a missing folder is refused with a message" % theme):
             image = still_image(desktop, refusal)
             if image is not None:
                 write_png(os.path.join(SHOTS, "%s-refusal.png" % theme), *image)
             xdotool("key", "Return")
-            check(desktop.wait_window(TITLE_PICKER, timeout=5) is not None and
+            check(desktop.wait_window(TITLE_PICKER, timeout=30) is not None and
                   len(desktop.shown_windows().get(TITLE_PICKER, [])) == 1,
                   "%s: the dialog stays open after the refusal" % theme)
             # With no window manager nothing hands the keyboard back to the

@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+
 RunningWizard::RunningWizard() : application_(std::make_unique<gui::Application>())
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
@@ -93,14 +96,16 @@ QString makeSourceTree(const QString& root)
 
 namespace {
 
-// The volume record's readings of the moment (the date of the run, the
-// volume's free space) differ between two runs of the same listing; the rest
-// of the record must not.
-QByteArray withoutReadingsOfTheMoment(const QByteArray& record)
+// The volume's readings of the moment (the date of the run, the volume's free
+// space), in its record and on the search page, differ between two runs of the
+// same listing; the rest must not.
+QByteArray withoutReadingsOfTheMoment(const QByteArray& text)
 {
+    static const std::array<QByteArray, 4> readings{"data ", "livre ", "<span class=\"campo\">Livre: ",
+                                                     "<span class=\"campo\">Gerada em: "};
     QByteArray kept;
-    for (const QByteArray& line : record.split('\n'))
-        if (!line.startsWith("data ") && !line.startsWith("livre "))
+    for (const QByteArray& line : text.split('\n'))
+        if (std::none_of(readings.begin(), readings.end(), [&](const QByteArray& r) { return line.startsWith(r); }))
             kept += line + '\n';
     return kept;
 }
@@ -119,7 +124,7 @@ QMap<QString, QByteArray> readTree(const QString& root)
         } else {
             QFile file(path);
             QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-            if (relative.endsWith(QStringLiteral("/busca/registro.txt")))
+            if (relative.endsWith(QStringLiteral("/busca/registro.txt")) || relative.endsWith(QStringLiteral("/busca.html")))
                 bytes = withoutReadingsOfTheMoment(bytes);
             tree.insert(relative, bytes);
         }

@@ -46,7 +46,8 @@ QString makeSourceTree(const QString& root);
 QString readFile(const QString& path);
 
 // Every folder and file below root, by relative path, with each file's bytes
-// (a volume record's without its readings of the moment).
+// (the volume record's and the search page's without their readings of the
+// moment).
 QMap<QString, QByteArray> readTree(const QString& root);
 
 // Makes the page the active window, as a click on it would; shortcuts need it.
