@@ -16,7 +16,7 @@
     const GRAM = 3, PLACES = 256;
     // What the page keeps of what it loaded, at most: pieces of names, and
     // the index's places as text and as numbers (5 bytes each).
-    const KEPT_PIECES = 8, KEPT_INDEX_CHARS = 48e6, KEPT_PLACES = 12e6;
+    const KEPT_PIECES = 8, KEPT_INDEX_CHARS = 40e6, KEPT_PLACES = 10e6;
 
     const input = document.getElementById("busca");
     const state = document.getElementById("estado");
@@ -597,22 +597,27 @@
         });
     }
 
-    // Folds the names of a piece once, joined by "\0", with where each starts.
-    function keysOf(piece) {
-        if (piece.keys === undefined) {
-            const starts = new Int32Array(piece.count + 1);
-            const keys = new Array(piece.count);
-            let offset = 0;
-            for (let k = 0; k < keys.length; ++k) {
-                keys[k] = fold(nameOf(piece, k));
-                starts[k] = offset;
-                offset += keys[k].length + 1;
-            }
-            starts[keys.length] = offset;
-            piece.keys = keys.join("\0") + "\0";
-            piece.starts = starts;
+    // The folded names of a piece, joined by "\0", with where each starts;
+    // kept with the piece when asked (the loose names, read again by every
+    // query), not when every piece is read once.
+    function keysOf(piece, keepThem) {
+        if (piece.keys !== undefined)
+            return piece;
+        const starts = new Int32Array(piece.count + 1);
+        const keys = new Array(piece.count);
+        let offset = 0;
+        for (let k = 0; k < keys.length; ++k) {
+            keys[k] = fold(nameOf(piece, k));
+            starts[k] = offset;
+            offset += keys[k].length + 1;
         }
-        return piece;
+        starts[keys.length] = offset;
+        const folded = { keys: keys.join("\0") + "\0", starts: starts };
+        if (keepThem) {
+            piece.keys = folded.keys;
+            piece.starts = folded.starts;
+        }
+        return folded;
     }
 
     // The names the index cannot answer for, read piece by piece: every
@@ -645,24 +650,24 @@
                 return piece(n).then(function (p) {
                     if (search !== current)
                         return;
-                    keysOf(p);
-                    const starts = p.starts;
+                    const folded = keysOf(p, !everything);
+                    const keys = folded.keys, starts = folded.starts;
                     if (everything) {
                         let k = 0;
-                        let at = p.keys.indexOf(query);
+                        let at = keys.indexOf(query);
                         while (at >= 0) {
                             while (starts[k + 1] <= at)
                                 ++k;
                             smallest.offer(sortKey(p.first + k));
                             ++total;
-                            at = p.keys.indexOf(query, starts[k + 1]);
+                            at = keys.indexOf(query, starts[k + 1]);
                         }
                         searched += p.count;
                     } else {
                         const end = p.first + p.count;
                         for (; looseAt < loose.length && loose[looseAt] < end; ++looseAt) {
                             const k = loose[looseAt] - p.first;
-                            if (p.keys.substring(starts[k], starts[k + 1] - 1).indexOf(query) >= 0) {
+                            if (keys.substring(starts[k], starts[k + 1] - 1).indexOf(query) >= 0) {
                                 smallest.offer(sortKey(loose[looseAt]));
                                 ++total;
                             }
