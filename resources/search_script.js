@@ -17,6 +17,8 @@
     // What the page keeps of what it loaded, at most: pieces of names, and
     // the index's places as text and as numbers (5 bytes each).
     const KEPT_PIECES = 8, KEPT_INDEX_CHARS = 40e6, KEPT_PLACES = 10e6;
+    // Pieces of names loaded at once for the results of one query.
+    const PIECES_AT_ONCE = 4;
 
     const input = document.getElementById("busca");
     const state = document.getElementById("estado");
@@ -552,43 +554,60 @@
             text += " (procurando: " + count(searched, "item", "itens") + " de " +
                     ENTRIES.toLocaleString("pt-BR") + "; o total e a ordem ainda podem mudar)";
 
+        // Each result's line is made as soon as its piece is in, and the
+        // piece let go: a few pieces at a time, however scattered the results.
         const numbers = shown.map(pieceOf);
-        const have = new Map();
+        const lines = new Array(shown.length);
         let drawn = -1, lastDrawn = 0;
+        function take(n, piece) {
+            for (let i = 0; i < shown.length; ++i)
+                if (numbers[i] === n)
+                    lines[i] = resultItem(piece, shown[i] - piece.first);
+        }
         function draw() {
             let k = 0;
-            while (k < shown.length && have.has(numbers[k]))
+            while (k < shown.length && lines[k] !== undefined)
                 ++k;
             if (k === drawn)
                 return;
             drawn = k;
             lastDrawn = performance.now();
             const items = document.createDocumentFragment();
-            for (let i = 0; i < k; ++i) {
-                const from = have.get(numbers[i]);
-                items.append(resultItem(from, shown[i] - from.first));
-            }
+            for (let i = 0; i < k; ++i)
+                items.append(lines[i]);
             list.replaceChildren(items);
             state.textContent = text;
             // The exact total and the first results: what a reader waits for.
             if (final && (k > 0 || shown.length === 0))
                 root.dataset.contada = input.value;
         }
-        const loads = [];
+        const missing = [];
         for (const n of new Set(numbers)) {
             const kept = pieces.get(n);
-            if (kept !== undefined) {
-                have.set(n, kept);
-                continue;
-            }
-            loads.push(piece(n).then(function (loaded) {
-                have.set(n, loaded);
-                if (search === current && performance.now() - lastDrawn > 50)
-                    draw();
-            }));
+            if (kept !== undefined)
+                take(n, kept);
+            else
+                missing.push(n);
         }
         draw();
-        return Promise.all(loads).then(function () {
+        let next = 0;
+        function loadNext() {
+            if (next >= missing.length || search !== current)
+                return Promise.resolve();
+            const n = missing[next++];
+            return piece(n).then(function (loaded) {
+                if (search !== current)
+                    return;
+                take(n, loaded);
+                if (performance.now() - lastDrawn > 50)
+                    draw();
+                return loadNext();
+            });
+        }
+        const loaders = [];
+        for (let k = 0; k < PIECES_AT_ONCE; ++k)
+            loaders.push(loadNext());
+        return Promise.all(loaders).then(function () {
             if (search !== current)
                 return;
             draw();
