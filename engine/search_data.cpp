@@ -262,6 +262,7 @@ void Writer::item(std::string_view name, bool isFolder, std::int64_t ownPage)
         subFolders_.append(std::to_string(ownPage));
     }
     ++inCall_;
+    ++entries_;
     // A folder of many entries is cut where a piece fills up.
     if (piece_.size() >= pieceBytes_) {
         closeCall();
@@ -298,7 +299,56 @@ void Writer::flush()
     piece_.append("ordivexBusca.fim(").append(std::to_string(number)).append(");\n");
     save_(number, piece_);
     seals_.push_back({piece_.size(), platform::sha256Hex(piece_)});
+    firsts_.push_back(entries_);
     piece_.clear();
+}
+
+std::string tablePieceName(std::size_t piece)
+{
+    std::array<char, 32> number{};
+    std::snprintf(number.data(), number.size(), "%04zu", piece);
+    return std::string("pastas-") + number.data() + ".js";
+}
+
+FolderTable::FolderTable(Save save, std::size_t pieceBytes) : save_(std::move(save)), pieceBytes_(pieceBytes) {}
+
+void FolderTable::listing(std::int64_t list, std::string_view name, std::string_view label, std::string_view base,
+                          std::string_view separator)
+{
+    piece_.append("ordivexBusca.lista(").append(std::to_string(list)).push_back(',');
+    appendScriptString(piece_, name);
+    piece_.push_back(',');
+    appendScriptString(piece_, label);
+    piece_.push_back(',');
+    appendScriptString(piece_, base);
+    piece_.push_back(',');
+    appendScriptString(piece_, separator);
+    piece_.append(");\n");
+}
+
+void FolderTable::folder(std::int64_t id, std::string_view path, std::string_view url, std::int64_t list,
+                         std::uint64_t first)
+{
+    piece_.append("ordivexBusca.pasta(").append(std::to_string(id)).push_back(',');
+    appendScriptString(piece_, path);
+    piece_.push_back(',');
+    appendScriptString(piece_, url);
+    piece_.append(",").append(std::to_string(list)).append(",").append(std::to_string(first)).append(");\n");
+    if (piece_.size() >= pieceBytes_)
+        flush();
+}
+
+void FolderTable::flush()
+{
+    save_(++pieces_, piece_);
+    piece_.clear();
+}
+
+std::size_t FolderTable::finish(std::string_view loose)
+{
+    piece_.append("ordivexBusca.avulsos(\"").append(loose).append("\");\n");
+    flush();
+    return pieces_;
 }
 
 bool isListingPageLink(std::string_view url)

@@ -20,6 +20,12 @@
 //
 // The reader takes only what the writer writes, call by call, as data: a
 // piece is never run, and any other text in it is refused.
+//
+// Beside the pieces, so that a page loads a piece only when it shows one of
+// its entries: the folder table (FolderTable), every folder with the number
+// of its first entry, and the index of the folded names (gram_index). They
+// are made from the pieces' own calls, never read back: the shelf makes its
+// own from the listings' pieces it has checked.
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +85,10 @@ public:
 
     std::size_t pieces() const { return seals_.size(); }
     const std::vector<Seal>& seals() const { return seals_; }
+    // The number of each piece's first entry, entries numbered from 0 in
+    // the order written.
+    const std::vector<std::uint64_t>& firsts() const { return firsts_; }
+    std::uint64_t entries() const { return entries_; }
 
 private:
     void closeCall();
@@ -88,10 +98,42 @@ private:
     std::size_t pieceBytes_;
     std::string piece_;
     std::vector<Seal> seals_;
+    std::vector<std::uint64_t> firsts_{0};
+    std::uint64_t entries_ = 0;
     std::string folderId_;  // the folder whose entries are being written
     std::string subFolders_; // the second list of the open itens call
     std::size_t inCall_ = 0;
 };
+
+// The folder table, in pieces pastas-NNNN.js of a few MB, each a series of
+//   ordivexBusca.lista(...);                  (as in the pieces: the shelf's)
+//   ordivexBusca.pasta(ID, "folder", "its page", LIST, FIRST);
+// where FIRST is the number of the folder's first entry: a folder's entries
+// follow one another, so the next folder's FIRST ends them. The last piece
+// ends with the entries the index leaves to the page:
+//   ordivexBusca.avulsos("numbers");          (coded as gram_index codes places)
+class FolderTable {
+public:
+    using Save = Writer::Save;
+    explicit FolderTable(Save save, std::size_t pieceBytes = kPieceBytes);
+    void listing(std::int64_t list, std::string_view name, std::string_view label, std::string_view base,
+                 std::string_view separator);
+    void folder(std::int64_t id, std::string_view path, std::string_view url, std::int64_t list,
+                std::uint64_t first);
+    // Writes the last piece; returns the number of pieces.
+    std::size_t finish(std::string_view loose);
+
+private:
+    void flush();
+
+    Save save_;
+    std::size_t pieceBytes_;
+    std::string piece_;
+    std::size_t pieces_ = 0;
+};
+
+// The file name of the folder table's piece numbered `piece` (from 1).
+std::string tablePieceName(std::size_t piece);
 
 // The calls of a listing's piece, as a reader hands them on.
 class Sink {

@@ -26,7 +26,9 @@ SearchIndex::SearchIndex(std::string destination, std::string listName, std::int
       listName_(std::move(listName)),
       top_(page_tree::pageFolder(destination_, listName_)),
       maxLevel_(maxLevel),
-      writer_([this](std::size_t piece, const std::string& bytes) { save(piece, bytes); }, pieceBytes),
+      writer_([this](std::size_t piece, const std::string& bytes) { save(pieceName(piece), bytes); }, pieceBytes),
+      table_([this](std::size_t piece, const std::string& bytes) { save(search_data::tablePieceName(piece), bytes); },
+             pieceBytes),
       waiting_(static_cast<std::size_t>(maxLevel < 0 ? 1 : maxLevel + 1))
 {
 }
@@ -60,6 +62,7 @@ void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& move
 {
     const std::int64_t id = nextFolder_++;
     writer_.folder(id, sorted.path, url);
+    table_.folder(id, sorted.path, url, 0, writer_.entries());
 
     const auto level = static_cast<std::size_t>(sorted.level < 0 ? 0 : sorted.level);
     const bool subFoldersHavePages =
@@ -80,6 +83,7 @@ void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& move
                 own != childPages.end())
                 ownPage = own->second;
         }
+        grams_.add(writer_.entries(), name);
         writer_.item(name, isFolder, ownPage);
         ++entries_;
     }
@@ -91,20 +95,29 @@ void SearchIndex::add(const DirList& sorted, const sub_page_folders::Moves& move
         waiting_[level].insert_or_assign(sorted.listName, id);
 }
 
-void SearchIndex::save(std::size_t piece, const std::string& bytes)
+void SearchIndex::save(const std::string& name, const std::string& bytes)
 {
-    if (piece == 1) {
+    if (!dataFolder_.isOpen()) {
         // A folder that cannot be made is reported by the first save into it.
         topFolder_ = platform::Folder::open(destination_).makeChild(listName_);
         dataFolder_ = topFolder_.makeChild(page_tree::kSearchDataFolder);
     }
-    platform::saveFile(dataFolder_, pieceName(piece), bytes, platform::joinPath(top_, pieceFile(piece)),
+    platform::saveFile(dataFolder_, name, bytes,
+                       platform::joinPath(top_, platform::joinPath(page_tree::kSearchDataFolder, name)),
                        platform::Existing::KeepWhenEqual);
 }
 
 void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record record)
 {
     writer_.finish();
+    grams_.finish();
+    const std::string tablePieces = std::to_string(table_.finish(grams_.loose()));
+    const std::string bucketBits = std::to_string(
+        grams_.write([this](std::size_t piece, const std::string& bytes) { save(gram_index::pieceName(piece), bytes); }));
+    std::string firsts("[");
+    for (const std::uint64_t first : writer_.firsts())
+        firsts.append(firsts.size() > 1 ? "," : "").append(std::to_string(first));
+    firsts.push_back(']');
 
     record.name = listName_;
     record.separator = std::string(1, platform::kPathSeparator);
@@ -138,6 +151,9 @@ void SearchIndex::finish(std::string_view pageTemplate, listing_record::Record r
     const std::string page = search_data::fillIn(pageTemplate, {{"{{PECAS}}", pieces},
                                                                 {"{{ITENS}}", entries},
                                                                 {"{{SEPARADOR}}", separator},
+                                                                {"{{INICIOS}}", firsts},
+                                                                {"{{PASTAS}}", tablePieces},
+                                                                {"{{BALDES}}", bucketBits},
                                                                 {"{{REGISTRO}}", summary},
                                                                 {"{{ORIGEM}}", origin}});
     platform::saveFile(topFolder_, page_tree::kSearchPageFile, page,

@@ -5,7 +5,9 @@
 // top page, which the search page loads one after the other with
 // <script src>: a page opened from file:// may not read files any other way.
 //
-// The pieces' form is search_data's. Folders get their IDs in the order the
+// The pieces' form is search_data's; beside them the folder table and the
+// index of the folded names (gram_index), so the page loads only what a
+// query needs. Folders get their IDs in the order the
 // pages are told of, which must be the order of a one-job walk (children
 // before their parent, in the order the folder read met them): the index
 // listens behind walk::InWalkOrder, so every ID is defined in the same piece
@@ -17,6 +19,7 @@
 // search page shows it at its top. Every file is saved by the pages' rule: a
 // file that already holds its bytes is left untouched.
 
+#include "engine/gram_index_thread.h"
 #include "engine/listing_record.h"
 #include "engine/search_data.h"
 #include "engine/walk_listener.h"
@@ -50,8 +53,10 @@ public:
     // Writes the last piece, the record and the search page from its
     // template, where {{ORIGEM}} becomes the source folder (as page text),
     // {{REGISTRO}} the record's summary, {{PECAS}} the number of pieces,
-    // {{ITENS}} the number of entries and {{SEPARADOR}} the paths' separator
-    // (as a script string). Raises as the saves do. `record` is the
+    // {{ITENS}} the number of entries, {{SEPARADOR}} the paths' separator
+    // (as a script string), {{INICIOS}} the first entry of each piece and
+    // the number of entries (a script array), {{PASTAS}} the folder table's
+    // pieces and {{BALDES}} the index's bucket bits. Raises as the saves do. `record` is the
     // listing's (listing_record::Recorder's), to which the index adds the
     // listing's name and its pieces' seals; a record already there that
     // differs from the new one only in its date and the free space is kept,
@@ -65,7 +70,7 @@ private:
     std::string pageUrl(const std::string& pageFolder) const;
     // Adds a sorted table to the data.
     void add(const DirList& sorted, const sub_page_folders::Moves& moved, const std::string& url);
-    void save(std::size_t piece, const std::string& bytes);
+    void save(const std::string& name, const std::string& bytes);
 
     std::string destination_;
     std::string listName_;
@@ -76,6 +81,8 @@ private:
     platform::Folder dataFolder_;
     std::int32_t maxLevel_;
     search_data::Writer writer_;
+    search_data::FolderTable table_;
+    gram_index::BuilderThread grams_; // indexes on threads of its own while the walk goes on
     std::size_t entries_ = 0;
 
     std::int64_t nextFolder_ = 0;

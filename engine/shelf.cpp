@@ -1,6 +1,7 @@
 #include "engine/shelf.h"
 
 #include "engine/entry_details.h"
+#include "engine/gram_index_thread.h"
 #include "engine/listing_record.h"
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
@@ -45,13 +46,15 @@ public:
 // those of the listings before it and its links made relative to the shelf.
 class ShelfSink final : public search_data::Sink {
 public:
-    ShelfSink(search_data::Writer& writer, std::int64_t list, std::int64_t base)
-        : writer_(writer), list_(list), base_(base)
+    ShelfSink(search_data::Writer& writer, search_data::FolderTable& table, gram_index::BuilderThread& grams,
+              std::int64_t list, std::int64_t base)
+        : writer_(writer), table_(table), grams_(grams), list_(list), base_(base)
     {
     }
     void folder(std::int64_t id, std::string&& path, std::string&& url) override
     {
         writer_.folder(base_ + id, path, url, list_);
+        table_.folder(base_ + id, path, url, list_, writer_.entries());
     }
     void items(std::int64_t, std::vector<std::string>&& names,
                std::vector<std::pair<std::uint32_t, std::int64_t>>&& subFolders) override
@@ -60,6 +63,7 @@ public:
         for (std::size_t k = 0; k < names.size(); ++k) {
             const bool isFolder = next != subFolders.end() && next->first == k;
             const std::int64_t own = isFolder && next->second >= 0 ? base_ + next->second : -1;
+            grams_.add(writer_.entries(), names[k]);
             writer_.item(names[k], isFolder, own);
             if (isFolder)
                 ++next;
@@ -69,6 +73,8 @@ public:
 
 private:
     search_data::Writer& writer_;
+    search_data::FolderTable& table_;
+    gram_index::BuilderThread& grams_;
     std::int64_t list_;
     std::int64_t base_;
 };
@@ -267,11 +273,16 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
             throw platform::EFCreateError(platform::joinPath(dataPath, search_data::pieceName(1)),
                                           "a listing is in the shelf's data folder");
     const platform::Folder dataFolder = folder.makeChild(page_tree::kShelfDataFolder);
-    search_data::Writer writer([&](std::size_t piece, const std::string& bytes) {
-        const std::string name = search_data::pieceName(piece);
+    const auto save = [&](const std::string& name, const std::string& bytes) {
         platform::saveFile(dataFolder, name, bytes, platform::joinPath(dataPath, name),
                            platform::Existing::KeepWhenEqual);
-    });
+    };
+    search_data::Writer writer(
+        [&](std::size_t piece, const std::string& bytes) { save(search_data::pieceName(piece), bytes); });
+    search_data::FolderTable table(
+        [&](std::size_t piece, const std::string& bytes) { save(search_data::tablePieceName(piece), bytes); });
+    // Indexed on a thread of its own while the pieces are read and written.
+    gram_index::BuilderThread indexing;
     std::int64_t base = 0;
     std::uint64_t entries = 0;
     std::string rows;
@@ -282,7 +293,8 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
             continue;
         const listing_record::Record& record = *listing.record;
         writer.listing(list, record.name, record.volume.label, listingBase(listing.folderName), record.separator);
-        ShelfSink sink(writer, list, base);
+        table.listing(list, record.name, record.volume.label, listingBase(listing.folderName), record.separator);
+        ShelfSink sink(writer, table, indexing, list, base);
         std::int64_t folders = 0;
         std::string reason;
         // Checked a moment ago: a failure now is a listing changing meanwhile.
@@ -294,17 +306,36 @@ Outcome build(const std::string& destination, std::string_view pageTemplate)
         ++list;
     }
     writer.finish();
+    indexing.finish();
+    const std::size_t tablePieces = table.finish(indexing.loose());
+    const unsigned bucketBits =
+        indexing.write([&](std::size_t piece, const std::string& bytes) { save(gram_index::pieceName(piece), bytes); });
     outcome.searchable = static_cast<std::size_t>(list);
 
     const std::string pieces = std::to_string(writer.pieces());
     const std::string entryCount = std::to_string(entries);
-    const std::string page = search_data::fillIn(
-        pageTemplate, {{"{{PECAS}}", pieces}, {"{{ITENS}}", entryCount}, {"{{LISTAGENS}}", rows}});
+    std::string firsts("[");
+    for (const std::uint64_t first : writer.firsts())
+        firsts.append(firsts.size() > 1 ? "," : "").append(std::to_string(first));
+    firsts.push_back(']');
+    const std::string tableCount = std::to_string(tablePieces);
+    const std::string bits = std::to_string(bucketBits);
+    const std::string page = search_data::fillIn(pageTemplate, {{"{{PECAS}}", pieces},
+                                                                {"{{ITENS}}", entryCount},
+                                                                {"{{INICIOS}}", firsts},
+                                                                {"{{PASTAS}}", tableCount},
+                                                                {"{{BALDES}}", bits},
+                                                                {"{{LISTAGENS}}", rows}});
     platform::saveFile(folder, page_tree::kShelfPageFile, page,
                        platform::joinPath(destination, page_tree::kShelfPageFile), platform::Existing::KeepWhenEqual);
     // A shelf that shrank leaves the pieces past its last behind: the page
     // no longer reads them.
     for (std::size_t n = writer.pieces() + 1; platform::removeFileIn(dataFolder, search_data::pieceName(n)); ++n) {
+    }
+    for (std::size_t n = tablePieces + 1; platform::removeFileIn(dataFolder, search_data::tablePieceName(n)); ++n) {
+    }
+    for (std::size_t n = (std::size_t{1} << bucketBits) + 1;
+         platform::removeFileIn(dataFolder, gram_index::pieceName(n)); ++n) {
     }
     return outcome;
 }

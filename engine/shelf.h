@@ -9,7 +9,9 @@
 // each piece is checked against the size and digest the listing's record
 // gives and parsed as data, never run; a listing whose data fails any check
 // is named with the reason and left out of the shelf's search, the rest of
-// the shelf still written. Every file is saved by the pages' rules, so an
+// the shelf still written. Its folder table and index are never read: the shelf
+// makes its own (search_data::FolderTable, gram_index) from the pieces it
+// checked. Every file is saved by the pages' rules, so an
 // unchanged shelf rewrites nothing; every link is relative. The pieces of a
 // larger shelf before it, past its own last, are removed.
 
@@ -32,8 +34,9 @@ struct Outcome {
 };
 
 // Writes the shelf of `destination` from `pageTemplate` (the script in
-// place): {{LISTAGENS}} becomes the table's rows, {{PECAS}} and {{ITENS}}
-// the shelf's pieces and entries. Raises as the saves do, and when a listing's
+// place): {{LISTAGENS}} becomes the table's rows, {{PECAS}}, {{ITENS}},
+// {{INICIOS}}, {{PASTAS}} and {{BALDES}} what they are for a listing's page
+// (search_index::SearchIndex::finish). Raises as the saves do, and when a listing's
 // data changes while the shelf is being built.
 Outcome build(const std::string& destination, std::string_view pageTemplate);
 

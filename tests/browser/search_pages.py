@@ -14,9 +14,13 @@ def open_loaded(driver, url, seconds=30):
     return driver.execute_script('return document.documentElement.dataset.carregado')
 
 
-def type_query(driver, text, read_script):
-    """Types `text` into the emptied search box; returns what `read_script` reads."""
+def type_query(driver, text, read_script, seconds=30):
+    """Types `text` into the emptied search box and waits, as a reader does,
+    until the page has answered it whole (the page loads what a query needs
+    as it goes); returns what `read_script` reads."""
     field = driver.find_element(By.ID, 'busca')
     driver.execute_script('arguments[0].value = ""', field)
     field.send_keys(text)
+    WebDriverWait(driver, seconds).until(lambda d: d.execute_script(
+        'return document.documentElement.dataset.respondida === document.getElementById("busca").value'))
     return driver.execute_script(read_script)

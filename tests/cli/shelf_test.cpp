@@ -298,6 +298,31 @@ TEST_P(DamagedShelf, LeavesThatListingOutOfTheSearchAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedShelf, testing::ValuesIn(kDamages), test_support::ByDescription());
 
+// A listing's folder table and index are for its own page: the shelf makes
+// its own from the pieces it checked, so whatever they hold never reaches it.
+TEST_F(Shelf, MakesItsOwnIndexAndFolderTableFromTheCheckedNames)
+{
+    listBoth();
+    for (const char* added : {"dest/A/busca/pastas-0001.js", "dest/A/busca/indice-0001.js"}) {
+        ASSERT_TRUE(fs::exists(test_support::fsPath(tree / added))) << added;
+        test_support::writeFile(tree / added, "alert(1);\n");
+    }
+    const Outcome outcome = shelf();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string table = test_support::readFile(tree / "dest/estante/pastas-0001.js");
+    const std::string index = test_support::readFile(tree / "dest/estante/indice-0001.js");
+    EXPECT_FALSE(contains(table + index, "alert")) << table << index;
+    EXPECT_TRUE(contains(table, "ordivexBusca.lista(0,\"A\",")) << table;
+    EXPECT_TRUE(contains(table, "ordivexBusca.lista(1,\"B\",")) << table;
+    // B's folders follow A's, numbered on, with the number of their first entry.
+    EXPECT_TRUE(contains(table, "ordivexBusca.pasta(3,")) << table;
+    EXPECT_TRUE(contains(table, "\"sub/docs/Lista.html\",1,5);\n")) << table;
+    EXPECT_TRUE(table.ends_with("ordivexBusca.avulsos(\"\");\n")) << table;
+    // "praia" in A's and in B's names.
+    EXPECT_TRUE(contains(index, "\"pra\",\"")) << index;
+    EXPECT_TRUE(contains(page(), "inicios: [0,")) << page();
+}
+
 TEST_F(Shelf, ALinkOrAFolderWhereTheShelfGoesIsNeverWrittenThrough)
 {
     listBoth();

@@ -209,6 +209,18 @@ class SamePagesAsLinux(unittest.TestCase):
                 if not relative.endswith('.js'):
                     self.assertEqual(actual, expected)
                     continue
+                name = relative.rsplit('/', 1)[-1]
+                if name.startswith('indice-'):
+                    # The grams are the names'; their places number the entries
+                    # in each system's order.
+                    grams = re.compile(rb'"((?:[^"\\]|\\.)*)","[^"]*"')
+                    self.assertEqual(sorted(grams.findall(actual)), sorted(grams.findall(expected)))
+                    continue
+                if name.startswith('pastas-'):
+                    table = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*"),0,\d+\)')
+                    self.assertGreater(len(table.findall(expected)), 5)
+                    self.assertEqual(sorted(table.findall(actual)), sorted(table.findall(expected)))
+                    continue
                 folders = re.compile(rb'pasta\(\d+,("(?:[^"\\]|\\.)*","[^"]*")\)')
                 self.assertGreater(len(folders.findall(expected)), 5)
                 self.assertEqual(sorted(folders.findall(actual)), sorted(folders.findall(expected)))
@@ -258,7 +270,9 @@ class SamePagesAsLinux(unittest.TestCase):
         linux = run([LINUX_CLI, '--shelf', str(linux_out)])
         self.assertEqual(linux.returncode, 0, linux.stderr.decode(errors='replace'))
         shelf_files = [f for f in files_below(linux_out) if f == 'Estante.html' or f.startswith('estante')]
-        self.assertEqual(len(shelf_files), 2)
+        # The page, and one piece each of names, folder table and index.
+        self.assertEqual(sorted(shelf_files), ['Estante.html', 'estante/dados-0001.js', 'estante/indice-0001.js',
+                                               'estante/pastas-0001.js'])
         self.assertIn('日本', (linux_out / 'estante' / 'dados-0001.js').read_bytes().decode('ascii')
                       .encode().decode('unicode_escape'))
         for relative in shelf_files:
