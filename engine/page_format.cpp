@@ -5,6 +5,7 @@
 #include "engine/page_text.h"
 #include "engine/page_tree.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,19 @@ constexpr std::string_view kIsolateEnd = "</bdi>";
 constexpr std::string_view kDetailsSeparator = " &#183; ";
 constexpr std::string_view kDetailsEnd = "</span>";
 
+// A page with details is made light for the browser, which spends most of a
+// big page's opening time on an image element per entry and on laying out one
+// paragraph of all the entries: there each entry is a block of one line and
+// its icon is drawn by the style sheet (the rules of the two classes there).
+// Blocks of one line look the same as the lines ended by <br>, and a folder's
+// link stays inside its block, so it covers the icon and the text alone.
+constexpr std::string_view kBlockStart = "<div>";
+constexpr std::string_view kBlockLinkStart = "<a href='";
+constexpr std::string_view kBlockFolderIcon = "<i class=dir></i> ";
+constexpr std::string_view kBlockFileIcon = "<i class=arq></i> ";
+constexpr std::string_view kBlockLinkEnd = "</a>";
+constexpr std::string_view kBlockEnd = "</div>";
+
 // The muted sizes and dates after a name: a file's size and date, a folder's
 // date alone (as the table has it: a link to a folder is a folder).
 void appendDetails(std::string& line, bool isFolder, const platform::FileDetails& details,
@@ -58,6 +72,39 @@ void appendDetails(std::string& line, bool isFolder, const platform::FileDetails
     }
     line.append(time);
     line.append(kDetailsEnd);
+}
+
+// Where a folder's link leads: its page folder under sub/, the parent's page,
+// or this page itself for ".." on the top page.
+void appendLink(std::string& line, const DirList& sorted, std::int32_t k, std::string_view name, bool isParent,
+                sub_page_folders::Cursor& pageFolders)
+{
+    if (!isParent) {
+        line.append(page_tree::kSubFolder).push_back(kLinkSeparator);
+        page_text::appendLinkPart(line, pageFolders.pageFolder(k, name));
+        line.push_back(kLinkSeparator);
+        line.append(page_tree::kPageFile);
+    } else if (sorted.level > 0) {
+        line.append(kParentFolders).append(page_tree::kPageFile);
+    } else {
+        line.append(kSamePage);
+    }
+}
+
+// A name and, where the entry has them, its size and date.
+void appendShownName(std::string& line, std::string_view name, const std::optional<platform::FileDetails>& details,
+                     bool isFolder, entry_details::TimeTexts& times)
+{
+    if (!details.has_value()) {
+        page_text::appendText(line, name);
+        return;
+    }
+    // Isolated, so a name that turns the writing direction (U+202E) does not
+    // carry its size and date along with it.
+    line.append(kIsolateStart);
+    page_text::appendText(line, name);
+    line.append(kIsolateEnd);
+    appendDetails(line, isFolder, *details, times);
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -134,39 +181,35 @@ void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWrit
         const bool isParent = name == page_tree::kParentName;
         const bool linked = isFolder && (linksSubFolders || isParent);
         std::string& line = page.line();
-        if (linked) {
-            line.append(kLinkStart);
-            if (!isParent) {
-                line.append(page_tree::kSubFolder).push_back(kLinkSeparator);
-                page_text::appendLinkPart(line, pageFolders.pageFolder(k, name));
-                line.push_back(kLinkSeparator);
-                line.append(page_tree::kPageFile);
-            } else if (sorted.level > 0) {
-                line.append(kParentFolders).append(page_tree::kPageFile);
-            } else {
-                line.append(kSamePage);
-            }
-            line.append(kLinkEnd);
-            line.append(kLineEnd);
-        }
-        line.append(kIconStart);
-        line.append(isFolder ? kFolderIcon : kFileIcon);
-        line.append(kIconEnd);
         const auto* details = options.details != nullptr ? &(*options.details)[static_cast<std::size_t>(k)] : nullptr;
-        if (details != nullptr && details->has_value()) {
-            // Isolated, so a name that turns the writing direction (U+202E)
-            // does not carry its size and date along with it.
-            line.append(kIsolateStart);
-            page_text::appendText(line, name);
-            line.append(kIsolateEnd);
-            appendDetails(line, isFolder, **details, times);
+        if (details != nullptr) {
+            line.append(kBlockStart);
+            if (linked) {
+                line.append(kBlockLinkStart);
+                appendLink(line, sorted, k, name, isParent, pageFolders);
+                line.append(kLinkEnd);
+            }
+            line.append(isFolder ? kBlockFolderIcon : kBlockFileIcon);
+            appendShownName(line, name, *details, isFolder, times);
+            if (linked)
+                line.append(kBlockLinkEnd);
+            line.append(kBlockEnd);
         } else {
+            if (linked) {
+                line.append(kLinkStart);
+                appendLink(line, sorted, k, name, isParent, pageFolders);
+                line.append(kLinkEnd);
+                line.append(kLineEnd);
+            }
+            line.append(kIconStart);
+            line.append(isFolder ? kFolderIcon : kFileIcon);
+            line.append(kIconEnd);
             page_text::appendText(line, name);
-        }
-        line.append(kEntryEnd);
-        if (linked) {
-            line.append(kLineEnd);
-            line.append(kLinkClose);
+            line.append(kEntryEnd);
+            if (linked) {
+                line.append(kLineEnd);
+                line.append(kLinkClose);
+            }
         }
         page.endLine();
     }

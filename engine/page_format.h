@@ -19,6 +19,8 @@ namespace page_format {
 // default page, byte for byte.
 struct PageOptions {
     // Sizes and dates after each name that has them here, by table index.
+    // A page with them also has each entry as a block of one line, its icon
+    // drawn by the style sheet's details lines instead of an image element.
     const entry_details::TableDetails* details = nullptr;
     // A line linking to the search page, right after the heading.
     bool searchLink = false;
@@ -31,8 +33,8 @@ inline constexpr std::size_t kPieceSize = 256 * 1024;
 
 // Writes the lines of `sorted`'s page, each ended by CR LF, to `out`: the
 // style-sheet link, the heading, per entry an icon line (wrapped in a link for
-// folders that have a page of their own, and for ".."), then the rule and the
-// footer.
+// folders that have a page of their own, and for ".."), or with details one
+// block line, then the rule and the footer.
 void writePage(const DirList& sorted, std::int32_t maxLevel, platform::PieceWriter& out,
                const PageOptions& options = {});
 

@@ -35,6 +35,20 @@ const std::vector<std::string>& detailsStyleLines()
         "    color: #808080;",
         "    margin-left: 1.5em;",
         "}",
+        // The icons of a page with details, in the place and size of the
+        // images of the other pages; the files lie beside this sheet.
+        ".dir,.arq{",
+        "    display: inline-block;",
+        "    width: 16px;",
+        "    height: 16px;",
+        "    vertical-align: bottom;",
+        "}",
+        ".dir{",
+        "    background: url('ImgDir.bmp');",
+        "}",
+        ".arq{",
+        "    background: url('ImgArq.bmp');",
+        "}",
     };
     return lines;
 }

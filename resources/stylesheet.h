@@ -8,7 +8,7 @@ namespace resources {
 
 const std::vector<std::string>& styleSheetLines();
 // Appended to the style sheet of listings made with sizes and dates: their
-// muted style.
+// muted style and their entries' icons.
 const std::vector<std::string>& detailsStyleLines();
 // `lines`, followed by detailsStyleLines() for a listing with sizes and dates.
 std::vector<std::string> styleSheetFor(std::vector<std::string> lines, bool details);

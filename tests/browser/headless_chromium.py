@@ -21,18 +21,41 @@ for (const name of ['alert', 'confirm', 'prompt', 'print', 'open']) {
 }
 """
 
-# What one page shows, read in one go.
+# What one page shows, read in one go. An entry's icon is an image, or on a
+# page with details an element the style sheet draws it on; its name follows
+# as text up to the end of the line (the <br>), with details as a space and
+# the name isolated in a <bdi>, then the size and date.
 READ_PAGE_SCRIPT = """
-const entries = Array.from(document.querySelectorAll('img.ico')).map(img => {
-    const text = img.nextSibling;
-    const a = img.closest('a');
+const entries = Array.from(document.querySelectorAll('img.ico, i.dir, i.arq')).map(icon => {
+    let text = null, isolated = false, details = null;
+    for (let node = icon.nextSibling; node && node.nodeName !== 'BR'; node = node.nextSibling) {
+        if (node.nodeType === Node.TEXT_NODE) {
+            text = (text || '') + node.nodeValue;
+        } else if (node.nodeName === 'BDI' && details === null) {
+            text = (text || '') + node.textContent;
+            isolated = true;
+        } else if (node.nodeName === 'SPAN' && node.className === 'det' && details === null) {
+            details = node;
+        } else {
+            break;
+        }
+    }
+    const a = icon.closest('a');
+    let shown = a ? a.innerText : null;
+    if (shown !== null && details !== null && shown.endsWith(details.innerText))
+        shown = shown.slice(0, shown.length - details.innerText.length);
+    const drawn = icon.tagName === 'IMG' ? null : getComputedStyle(icon).backgroundImage.match(/^url\\("(.*)"\\)$/);
+    const box = icon.getBoundingClientRect();
     return {
-        text: text && text.nodeType === Node.TEXT_NODE ? text.nodeValue : null,
-        shown: a ? a.innerText : null,
-        src: img.src,
-        complete: img.complete,
-        width: img.naturalWidth,
-        height: img.naturalHeight,
+        tag: icon.tagName,
+        text: text,
+        isolated: isolated,
+        details: details ? details.textContent : null,
+        shown: shown,
+        src: icon.tagName === 'IMG' ? icon.src : (drawn ? drawn[1] : null),
+        complete: icon.tagName === 'IMG' ? icon.complete : null,
+        width: icon.tagName === 'IMG' ? icon.naturalWidth : box.width,
+        height: icon.tagName === 'IMG' ? icon.naturalHeight : box.height,
         hrefAttribute: a ? a.getAttribute('href') : null,
         href: a ? a.href : null,
     };

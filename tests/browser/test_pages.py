@@ -13,6 +13,7 @@ Z:), on the names of the tree that Windows allows.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -89,6 +90,11 @@ PAGE_ELEMENTS = {
     'BR': set(),
     'HR': {'size'},
     'DIV': {'id'},
+    # With --details: the entries' blocks, the icons the style sheet draws,
+    # the isolated names and their sizes and dates.
+    'I': {'class'},
+    'BDI': set(),
+    'SPAN': {'class'},
 }
 
 
@@ -181,14 +187,16 @@ class GeneratedTree:
     """The checks on one generated tree; the subclasses choose the options."""
 
     LIST_FILES = True
+    DETAILS = False
 
     @classmethod
     def setUpClass(cls):
         work = os.fsencode(WORK.name)
         source = os.path.join(work, os.fsencode(SOURCE_FOLDER))
-        destination = os.path.join(work, b'out-files' if cls.LIST_FILES else b'out-folders')
+        options = ([] if cls.LIST_FILES else ['--no-files']) + (['--details'] if cls.DETAILS else [])
+        destination = os.path.join(work, b'out' + os.fsencode(''.join(options)))
         os.mkdir(destination)
-        list_tree([] if cls.LIST_FILES else ['--no-files'], source, destination)
+        list_tree(options, source, destination)
         page_folder = os.path.join(destination, os.fsencode(LISTING_NAME))
         cls.top = os.path.join(page_folder, b'Lista.html')
         cls.expected = expected_pages(source, page_folder, cls.LIST_FILES)
@@ -242,6 +250,9 @@ class GeneratedTree:
             for entry, (_, name, target) in zip(view['entries'], expected['entries']):
                 if target is not None:
                     self.assertEqual(entry['shown'].strip(), shown(name))
+                # With details every name but ".." is kept apart from its size and date.
+                self.assertEqual(entry['isolated'], self.DETAILS and name != b'..', shown(name))
+                self.assertEqual(entry['details'] is not None, self.DETAILS and name != b'..', shown(name))
         self.for_each_page(check)
 
     def test_folder_links_reach_their_pages_and_files_are_not_links(self):
@@ -270,7 +281,7 @@ class GeneratedTree:
             if expected['parent'] is None:
                 return
             driver.get(self.urls[page])
-            icons = driver.find_elements(By.CSS_SELECTOR, 'a > img.ico')
+            icons = driver.find_elements(By.CSS_SELECTOR, 'a > img.ico, a > i.dir')
             text_after = 'return arguments[0].nextSibling.nodeValue'
             climb = [img for img in icons if driver.execute_script(text_after, img) == ' ..']
             self.assertEqual(len(climb), 1)
@@ -296,8 +307,11 @@ class GeneratedTree:
             for entry, (kind, name, _) in zip(view['entries'], expected['entries']):
                 icon = b'ImgDir.bmp' if kind == b'A' else b'ImgArq.bmp'
                 icons_seen.add(icon)
+                self.assertEqual(entry['tag'], 'I' if self.DETAILS else 'IMG', shown(name))
                 self.assertEqual(url_path(entry['src']), os.path.join(res, icon), shown(name))
-                self.assertTrue(entry['complete'], shown(name))
+                self.assertTrue(os.path.isfile(url_path(entry['src'])), shown(name))
+                if not self.DETAILS:
+                    self.assertTrue(entry['complete'], shown(name))
                 self.assertEqual((entry['width'], entry['height']), (16, 16), shown(name))
         self.for_each_page(check)
         both = {b'ImgDir.bmp', b'ImgArq.bmp'}
@@ -312,9 +326,14 @@ class GeneratedTree:
                 self.assertLessEqual(set(element['attributes']), PAGE_ELEMENTS[element['tag']],
                                      element['tag'])
             entries = expected['entries']
-            self.assertEqual(tags.count('IMG'), len(entries))
+            self.assertEqual(tags.count('I' if self.DETAILS else 'IMG'), len(entries))
             self.assertEqual(tags.count('A'), sum(1 for e in entries if e[2] is not None))
-            for tag in ['LINK', 'H2', 'HR', 'DIV']:
+            # The footer, and with details a block per entry; a name and its
+            # size and date for every entry but "..".
+            self.assertEqual(tags.count('DIV'), 1 + (len(entries) if self.DETAILS else 0))
+            for tag in ['BDI', 'SPAN']:
+                self.assertEqual(tags.count(tag), len(entries) - 1 if self.DETAILS else 0, tag)
+            for tag in ['LINK', 'H2', 'HR']:
                 self.assertEqual(tags.count(tag), 1, tag)
         self.for_each_page(check)
 
@@ -326,7 +345,7 @@ class GeneratedTree:
             self.assertEqual(view['calls'], [])
             driver.get(self.urls[page])
             hover = ActionChains(driver, duration=0)
-            for target in driver.find_elements(By.CSS_SELECTOR, 'a > img'):
+            for target in driver.find_elements(By.CSS_SELECTOR, 'a > img, a > i'):
                 hover.move_to_element(target)
             hover.perform()
             self.assertEqual(driver.execute_script('return window.__ordivexMarker'), 'untouched')
@@ -336,6 +355,60 @@ class GeneratedTree:
 
 class TreeWithFiles(GeneratedTree, unittest.TestCase):
     LIST_FILES = True
+
+
+# A page with details as it was first written: an image per entry, the
+# entries lines ended by <br>. Its look is the one a page with details keeps.
+BLOCK_LINKED = re.compile(rb"<div><a href='([^']*)'><i class=(dir|arq)></i> ([^\r\n]*)</a></div>")
+BLOCK_ENTRY = re.compile(rb"<div><i class=(dir|arq)></i> ([^\r\n]*)</div>")
+IMAGE_OF = {b'dir': b'Dir', b'arq': b'Arq'}
+
+
+def with_image_per_entry(text):
+    text = BLOCK_LINKED.sub(
+        lambda m: b"        <a href='%s'>\r\n         <img border=0 class=ico src='res\\Img%s.bmp'> %s<br>\r\n"
+                  b"        </a>" % (m[1], IMAGE_OF[m[2]], m[3]), text)
+    return BLOCK_ENTRY.sub(
+        lambda m: b"         <img border=0 class=ico src='res\\Img%s.bmp'> %s<br>" % (IMAGE_OF[m[1]], m[2]), text)
+
+
+class TreeWithDetails(GeneratedTree, unittest.TestCase):
+    LIST_FILES = True
+    DETAILS = True
+
+    def test_page_looks_as_with_an_image_per_entry(self):
+        """Pixel for pixel, at rest and with the pointer on each link, beside
+        the same page drawn with an <img> per entry on lines ended by <br>."""
+        driver = BROWSER.driver
+        driver.set_window_size(1000, 900)
+
+        def looks(url):
+            driver.get(url)
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script('return document.readyState') == 'complete')
+            shots = [driver.get_screenshot_as_png()]
+            for link in driver.find_elements(By.TAG_NAME, 'a'):
+                ActionChains(driver, duration=0).move_to_element(link).perform()
+                shots.append(driver.get_screenshot_as_png())
+            ActionChains(driver, duration=0).move_to_element(driver.find_element(By.TAG_NAME, 'h2')).perform()
+            return shots
+
+        # The top page, with links to sub-pages, and a page at the depth, whose folders are not links.
+        deepest = max(self.expected, key=lambda page: page.count(b'/sub/'))
+        for page in (self.top, deepest):
+            with self.subTest(page=self.expected[page]['label']):
+                former = os.path.join(os.path.dirname(page), b'former.html')
+                with open(page, 'rb') as source, open(former, 'wb') as out:
+                    text = source.read()
+                    self.assertNotIn(b'<img', text)
+                    out.write(with_image_per_entry(text))
+                now, before = looks(self.urls[page]), looks(Path(os.fsdecode(former)).as_uri())
+                self.assertEqual(len(now), len(before))
+                for k, (shot, expected) in enumerate(zip(now, before)):
+                    if shot != expected:
+                        for name, data in (('now', shot), ('before', expected)):
+                            with open(os.path.join(WORK.name, 'look-%s-%d.png' % (name, k)), 'wb') as f:
+                                f.write(data)
+                    self.assertTrue(shot == expected, 'screenshot %d differs (see %s)' % (k, WORK.name))
 
 
 def without_bytes_names(tree):

@@ -97,7 +97,7 @@ TEST_F(Cli, DetailsAndSearchAddOnlyWhatTheyAskFor)
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         const std::string top = test_support::readFile(tree / "dest/B/Lista.html");
         const std::string css = test_support::readFile(tree / "dest/B/sub/Fotos/res/estilo.css");
-        EXPECT_EQ(css.size(), details ? 229u + 56u : 229u);
+        EXPECT_EQ(css.size(), details ? 229u + 56u + 201u : 229u);
         EXPECT_EQ(css.find(".det{") != std::string::npos, details);
         EXPECT_EQ(top.find("> <bdi>nota.txt</bdi><span class=det>1 B &#183; ") != std::string::npos, details);
         EXPECT_EQ(top.find("</h2>\r\n<p><a href='busca.html'>") != std::string::npos, search);

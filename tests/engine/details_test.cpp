@@ -103,27 +103,21 @@ TEST(DetailsPage, ShowsSizesAndDatesAfterTheNamesAndLinksByTheirTarget)
     const std::string expected =
         "<link rel='stylesheet' href='res\\estilo.css' type='text/css'>\r\n"
         "<h2>Listando " + source + "</h2>\r\n"
-        "        <a href='#'>\r\n"
-        "         <img border=0 class=ico src='res\\ImgDir.bmp'> ..<br>\r\n"
-        "        </a>\r\n"
-        "        <a href='sub/Fotos/Lista.html'>\r\n"
-        "         <img border=0 class=ico src='res\\ImgDir.bmp'> <bdi>Fotos</bdi>"
-        "<span class=det>2005-07-14 10:32</span><br>\r\n"
-        "        </a>\r\n"
-        "        <a href='sub/atalho/Lista.html'>\r\n"
-        "         <img border=0 class=ico src='res\\ImgDir.bmp'> <bdi>atalho</bdi>"
-        "<span class=det>2005-07-14 10:32</span><br>\r\n"
-        "        </a>\r\n"
-        "         <img border=0 class=ico src='res\\ImgArq.bmp'> <bdi>a&amp;b.txt</bdi>"
-        "<span class=det>512 B &#183; 2005-07-14 10:33</span><br>\r\n"
-        "         <img border=0 class=ico src='res\\ImgArq.bmp'> <bdi>disco.iso</bdi>"
-        "<span class=det>4,7 GB &#183; 2005-07-15 10:32</span><br>\r\n"
+        "<div><a href='#'><i class=dir></i> ..</a></div>\r\n"
+        "<div><a href='sub/Fotos/Lista.html'><i class=dir></i> <bdi>Fotos</bdi>"
+        "<span class=det>2005-07-14 10:32</span></a></div>\r\n"
+        "<div><a href='sub/atalho/Lista.html'><i class=dir></i> <bdi>atalho</bdi>"
+        "<span class=det>2005-07-14 10:32</span></a></div>\r\n"
+        "<div><i class=arq></i> <bdi>a&amp;b.txt</bdi>"
+        "<span class=det>512 B &#183; 2005-07-14 10:33</span></div>\r\n"
+        "<div><i class=arq></i> <bdi>disco.iso</bdi>"
+        "<span class=det>4,7 GB &#183; 2005-07-15 10:32</span></div>\r\n"
         "<br><hr size=1>\r\n"
         "<div id=info>Listagem gerada com o Ordivex</div>\r\n";
     EXPECT_EQ(test_support::readFile(tree / "out/Lista/Lista.html"), expected);
     // The sub-folder's page lists its ".." alone, without details.
     EXPECT_NE(test_support::readFile(tree / "out/Lista/sub/Fotos/Lista.html")
-                  .find("> ..<br>\r\n"),
+                  .find("<div><a href='../../Lista.html'><i class=dir></i> ..</a></div>\r\n"),
               std::string::npos);
 }
 
