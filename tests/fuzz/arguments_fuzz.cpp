@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cli::parseArguments(args, currentFolder, parsed, error)) {
         FUZZ_CHECK(parsed.depth >= 0 && parsed.depth <= 4);
         FUZZ_CHECK(parsed.jobs >= 0 && parsed.jobs <= 64); // 0: auto
-        if (parsed.action == cli::Arguments::Action::Run)
+        // A run lists a source, or with --shelf alone rebuilds a destination's shelf.
+        if (parsed.action == cli::Arguments::Action::Run && parsed.listing)
             FUZZ_CHECK(!parsed.source.empty() && !parsed.destination.empty() && !parsed.name.empty());
+        if (parsed.action == cli::Arguments::Action::Run && !parsed.listing)
+            FUZZ_CHECK(parsed.shelf && !parsed.destination.empty());
         // A run that would list a real folder (an absolute path given) is
         // not started here.
         return 0;
