@@ -217,6 +217,26 @@ std::string pieceName(std::size_t piece)
     return std::string("dados-") + number.data() + ".js";
 }
 
+namespace {
+
+// A shelf's call naming one of its listings, as the names' pieces and the
+// folder table both begin it.
+void appendListingCall(std::string& out, std::int64_t list, std::string_view name, std::string_view label,
+                       std::string_view base, std::string_view separator)
+{
+    out.append("ordivexBusca.lista(").append(std::to_string(list)).push_back(',');
+    appendScriptString(out, name);
+    out.push_back(',');
+    appendScriptString(out, label);
+    out.push_back(',');
+    appendScriptString(out, base);
+    out.push_back(',');
+    appendScriptString(out, separator);
+    out.append(");\n");
+}
+
+} // namespace
+
 Writer::Writer(Save save, std::size_t pieceBytes) : save_(std::move(save)), pieceBytes_(pieceBytes)
 {
     piece_.reserve(pieceBytes_ + pieceBytes_ / 8);
@@ -225,15 +245,7 @@ Writer::Writer(Save save, std::size_t pieceBytes) : save_(std::move(save)), piec
 void Writer::listing(std::int64_t list, std::string_view name, std::string_view label, std::string_view base,
                      std::string_view separator)
 {
-    piece_.append("ordivexBusca.lista(").append(std::to_string(list)).push_back(',');
-    appendScriptString(piece_, name);
-    piece_.push_back(',');
-    appendScriptString(piece_, label);
-    piece_.push_back(',');
-    appendScriptString(piece_, base);
-    piece_.push_back(',');
-    appendScriptString(piece_, separator);
-    piece_.append(");\n");
+    appendListingCall(piece_, list, name, label, base, separator);
 }
 
 void Writer::folder(std::int64_t id, std::string_view path, std::string_view url, std::optional<std::int64_t> list)
@@ -315,15 +327,7 @@ FolderTable::FolderTable(Save save, std::size_t pieceBytes) : save_(std::move(sa
 void FolderTable::listing(std::int64_t list, std::string_view name, std::string_view label, std::string_view base,
                           std::string_view separator)
 {
-    piece_.append("ordivexBusca.lista(").append(std::to_string(list)).push_back(',');
-    appendScriptString(piece_, name);
-    piece_.push_back(',');
-    appendScriptString(piece_, label);
-    piece_.push_back(',');
-    appendScriptString(piece_, base);
-    piece_.push_back(',');
-    appendScriptString(piece_, separator);
-    piece_.append(");\n");
+    appendListingCall(piece_, list, name, label, base, separator);
 }
 
 void FolderTable::folder(std::int64_t id, std::string_view path, std::string_view url, std::int64_t list,
