@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
+#include "listed_at_jobs.h"
 #include "page_resources.h"
 #include "temp_tree.h"
 
@@ -44,15 +45,7 @@ protected:
         DirList list(source());
         list.listName = "Lista";
         list.outDir = destination();
-        if (GetParam() == 1) {
-            list.generate(listFiles, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
-            return;
-        }
-        listing::Options options;
-        options.listFiles = listFiles;
-        options.depth = maxLevel;
-        options.jobs = GetParam();
-        listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options);
+        test_support::listAtJobs(list, resources, listFiles, maxLevel, GetParam());
     }
 
     TempTree tree;

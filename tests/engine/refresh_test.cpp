@@ -6,6 +6,7 @@
 #include "engine/listing.h"
 #include "resources/icons.h"
 #include "resources/stylesheet.h"
+#include "listed_at_jobs.h"
 #include "page_resources.h"
 #include "temp_tree.h"
 
@@ -46,15 +47,7 @@ protected:
         DirList list(tree / "source");
         list.listName = "Lista";
         list.outDir = destination();
-        if (GetParam() == 1) {
-            list.generate(true, maxLevel, resources.dirIcon, resources.fileIcon, resources.css);
-            return;
-        }
-        listing::Options options;
-        options.listFiles = true;
-        options.depth = maxLevel;
-        options.jobs = GetParam();
-        listing::make(list, {resources.dirIcon, resources.fileIcon, resources.css}, options);
+        test_support::listAtJobs(list, resources, true, maxLevel, GetParam());
     }
 
     TempTree tree;
